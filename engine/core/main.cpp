@@ -1,8 +1,7 @@
-#include "engine/core/Logger.h"
+#include "engine/core/Application.h"
 
 int main(int, char**)
 {
-    TolvekEngine::Logger::GetInstance().Init();
-    TV_ENGINE_LOG()->info("All systems are initialized.");
+    TolvekEngine::TolvekApplication::GetInstance().Run();
     return 0;
 }

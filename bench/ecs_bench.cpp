@@ -1,0 +1,180 @@
+// Costs of the ECS core at a full world of 6000 entities, reported per entity ("ns/entity").
+#include "engine/core/Logger.h"
+#include "engine/core/components/ParticleComponent.h"
+#include "engine/core/components/RenderComponent.h"
+#include "engine/core/components/Transform.h"
+#include "engine/core/ecs/EntityRegistry.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using TolvekEngine::EntityRegistry;
+
+namespace
+{
+
+constexpr int kEntities = 6000;
+
+void PerEntity(benchmark::State& state)
+{
+    state.SetItemsProcessed(state.iterations() * kEntities);
+    // Seconds per entity, printed with an SI prefix ("4.5n" is 4.5 ns).
+    state.counters["per_entity"] = benchmark::Counter(
+        kEntities, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+std::unique_ptr<EntityRegistry> MakeWorld(bool withEntities)
+{
+    auto registry = std::make_unique<EntityRegistry>();
+    registry->RegisterComponentList<Transform>();
+    registry->RegisterComponentList<RenderComponent>();
+    registry->RegisterComponentList<ParticleComponent>();
+    if (withEntities)
+    {
+        for (int i = 0; i < kEntities; ++i)
+        {
+            registry->CreateEntity();
+        }
+    }
+    return registry;
+}
+
+void BM_CreateDestroy(benchmark::State& state)
+{
+    auto registry = MakeWorld(false);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kEntities; ++i)
+        {
+            benchmark::DoNotOptimize(registry->CreateEntity());
+        }
+        // Newest first, as particles and spawned cells die.
+        for (int e = kEntities - 1; e >= 0; --e)
+        {
+            registry->DestroyEntity(e);
+        }
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_CreateDestroy);
+
+void BM_AddComponent(benchmark::State& state)
+{
+    auto registry = MakeWorld(true);
+    auto list = registry->GetComponentList<Transform>();
+    for (auto _ : state)
+    {
+        for (int e = 0; e < kEntities; ++e)
+        {
+            registry->AddComponent<Transform>(e);
+        }
+        state.PauseTiming();
+        list->Clear();
+        state.ResumeTiming();
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_AddComponent);
+
+void BM_GetComponent(benchmark::State& state)
+{
+    auto registry = MakeWorld(true);
+    for (int e = 0; e < kEntities; ++e)
+    {
+        registry->AddComponent<Transform>(e);
+    }
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int e = 0; e < kEntities; ++e)
+        {
+            sum += registry->GetComponent<Transform>(e).mPosition.x;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_GetComponent);
+
+void BM_RemoveComponent(benchmark::State& state)
+{
+    auto registry = MakeWorld(true);
+    auto list = registry->GetComponentList<Transform>();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int e = 0; e < kEntities; ++e)
+        {
+            list->Add(e);
+        }
+        state.ResumeTiming();
+        // Oldest first: every removal but the last moves the last value into the hole.
+        for (int e = 0; e < kEntities; ++e)
+        {
+            list->Remove(e);
+        }
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_RemoveComponent);
+
+void BM_View2(benchmark::State& state)
+{
+    auto registry = MakeWorld(true);
+    for (int e = 0; e < kEntities; ++e)
+    {
+        registry->AddComponent<Transform>(e);
+        registry->AddComponent<RenderComponent>(e);
+    }
+    for (auto _ : state)
+    {
+        const auto view = registry->GetView<RenderComponent, Transform>();
+        float sum = 0.0f;
+        for (auto it = view.begin(); it != view.end(); ++it)
+        {
+            sum += it.Get<Transform>().mPosition.y + it.Get<RenderComponent>().mAlpha;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_View2);
+
+void BM_View3(benchmark::State& state)
+{
+    auto registry = MakeWorld(true);
+    for (int e = 0; e < kEntities; ++e)
+    {
+        registry->AddComponent<Transform>(e);
+        registry->AddComponent<RenderComponent>(e);
+        registry->AddComponent<ParticleComponent>(e);
+    }
+    for (auto _ : state)
+    {
+        const auto view = registry->GetView<ParticleComponent, RenderComponent, Transform>();
+        float sum = 0.0f;
+        for (auto it = view.begin(); it != view.end(); ++it)
+        {
+            sum += it.Get<Transform>().mPosition.y + it.Get<RenderComponent>().mAlpha +
+                   it.Get<ParticleComponent>().mLifeRemaining;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_View3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TolvekEngine::Logger::GetInstance().Init();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

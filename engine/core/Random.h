@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace TolvekEngine
+{
+
+constexpr int kRandMax = 0x7FFF;
+
+// The program's one 15-bit generator (0 to 32767), shared by every caller: the classic linear
+// congruential generator, x = x * 214013 + 2531011, result (x >> 16) & 0x7FFF, seed 1 at start.
+int Rand();
+
+// Restarts the sequence; the program never calls it, tests do.
+void SeedRand(uint32_t seed);
+
+} // namespace TolvekEngine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/ecs/ComponentTraits.h"
+#include "engine/meta/FixedString.h"
+
+// The entity's display name.
+struct EntityNameComponent
+{
+    FixedString64 mName{"default"};
+};
+
+template <>
+struct TolvekEngine::ComponentTraits<EntityNameComponent> : TolvekEngine::DefaultComponentTraits
+{
+    static constexpr std::string_view kTypeName = "struct EntityNameComponent";
+    // Re-applying a prefab keeps the entity's own name.
+    static constexpr bool kKeepOnApplyArchetype = true;
+};

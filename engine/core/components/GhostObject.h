@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/ecs/ComponentTraits.h"
+#include "engine/core/math/MathTypes.h"
+#include "engine/meta/EnumString.h"
+
+#include <utility>
+
+class btGhostObject;
+
+// A trigger volume that reports which bodies overlap it. The ghost belongs to the physics world;
+// only the value of its owner entity may release it (Remove).
+class GhostObject
+{
+public:
+    GhostObject() = default;
+    explicit GhostObject(int owner) : mOwnerID(owner) {}
+
+    // A copy starts from the defaults, so ScriptFlag is set, and then takes the other members.
+    GhostObject(const GhostObject& other) { *this = other; }
+    // Copies every member except ScriptFlag, which belongs to the scripts of the target.
+    GhostObject& operator=(const GhostObject& other)
+    {
+        mGhost = other.mGhost;
+        mOwnerID = other.mOwnerID;
+        OffSet = other.OffSet;
+        ShapeType = other.ShapeType;
+        Radius = other.Radius;
+        Height = other.Height;
+        HalfExtent = other.HalfExtent;
+        return *this;
+    }
+    // Moving a value to another slot of its list carries it whole, ScriptFlag included.
+    GhostObject(GhostObject&& other) noexcept { *this = std::move(other); }
+    GhostObject& operator=(GhostObject&& other) noexcept
+    {
+        *this = static_cast<const GhostObject&>(other);
+        ScriptFlag = other.ScriptFlag;
+        return *this;
+    }
+
+    // Takes the ghost out of the physics world and deletes it with its shape.
+    void Remove();
+
+    btGhostObject* mGhost = nullptr;
+    int mOwnerID = -1;
+    float3 OffSet;
+    EnumString ShapeType{"Box", "Sphere", "Capsule", "Cone", "Cylinder"};
+    float Radius = 0.0f;
+    float Height = 0.0f;
+    float3 HalfExtent{0.5f, 0.5f, 0.5f};
+    // Read and written by the game scripts only.
+    bool ScriptFlag = true;
+};
+
+template <>
+struct TolvekEngine::ComponentTraits<GhostObject> : TolvekEngine::DefaultComponentTraits
+{
+    static constexpr std::string_view kTypeName = "class GhostObject";
+    static constexpr bool kHasOwner = true;
+    static GhostObject MakeOwned(int owner) { return GhostObject(owner); }
+    static void SetOwner(GhostObject& value, int owner) { value.mOwnerID = owner; }
+    static btGhostObject*& Object(GhostObject& value) { return value.mGhost; }
+    static void Release(GhostObject& value) { value.Remove(); }
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/ecs/ComponentTraits.h"
+#include "engine/meta/EnumString.h"
+#include "engine/meta/FixedString.h"
+
+// An instance of an instanced model, named by id.
+struct InstanceMeshComponent
+{
+    FixedString128 mName;
+    EnumString mRenderTypeEnum{"Dynamic_Instancing", "Static_Instancing"};
+    int mInstanceModelIndex = -1;
+    bool mIsEnabled = true;
+};
+
+template <>
+struct TolvekEngine::ComponentTraits<InstanceMeshComponent> : TolvekEngine::DefaultComponentTraits
+{
+    static constexpr std::string_view kTypeName = "struct InstanceMeshComponent";
+};

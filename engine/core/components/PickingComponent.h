@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/ecs/ComponentTraits.h"
+
+class btCollisionObject;
+
+// The invisible box through which the editor picks an entity with the mouse. Its object belongs
+// to the physics world; only Remove (or the physics system's clear) deletes it.
+class PickingComponent
+{
+public:
+    PickingComponent() = default;
+    explicit PickingComponent(int owner) : mOwnerID(owner) {}
+    PickingComponent(const PickingComponent&) = default;
+    PickingComponent& operator=(const PickingComponent&) = default;
+    // Forgets the object without deleting it.
+    ~PickingComponent() { mObject = nullptr; }
+
+    // Takes the object out of the physics world and deletes it with its shape.
+    void Remove();
+
+    btCollisionObject* mObject = nullptr;
+    int mOwnerID = -1;
+    float mExtra[3] = {};
+};
+
+template <>
+struct TolvekEngine::ComponentTraits<PickingComponent> : TolvekEngine::DefaultComponentTraits
+{
+    static constexpr std::string_view kTypeName = "class PickingComponent";
+    static constexpr bool kHasOwner = true;
+    static PickingComponent MakeOwned(int owner) { return PickingComponent(owner); }
+    static void SetOwner(PickingComponent& value, int owner) { value.mOwnerID = owner; }
+    static btCollisionObject*& Object(PickingComponent& value) { return value.mObject; }
+    static void Release(PickingComponent& value) { value.Remove(); }
+};

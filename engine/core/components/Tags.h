@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/ecs/ComponentTraits.h"
+#include "engine/meta/EnumString.h"
+#include "engine/meta/FixedString.h"
+
+// An entity's tag. The entity is found by the tag name it is filed under (mName, with its id
+// mTagId) through the registry's TagManager; mTag is an option list saved with the component
+// that no tag operation reads.
+struct Tags
+{
+    EnumString mTag{"None", "Camera", "RBC", "Platelet", "WBC", "Floor", "Slope", "Player"};
+    FixedString32 mName;
+    int mTagId = -1;
+};
+
+template <> struct TolvekEngine::ComponentTraits<Tags> : TolvekEngine::DefaultComponentTraits
+{
+    static constexpr std::string_view kTypeName = "struct Tags";
+};

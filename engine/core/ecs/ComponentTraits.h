@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string_view>
+
+namespace TolvekEngine
+{
+
+// What a component list needs to know of its type beyond plain value semantics. Every component
+// header specialises ComponentTraits<T>, deriving from DefaultComponentTraits and naming the type
+// as it is declared ("struct Tags", "class Transform"): compilers spell run-time type names in
+// their own way, while the short name taken from this text is a key in stored scene files.
+//
+// Optional hooks, switched on by the flags:
+// - kHasOwner: the value carries its owner entity and a physics object that only the owner's
+//   value may release. Required: MakeOwned(int), SetOwner(T&, int), Object(T&) (a reference to
+//   the object pointer) and Release(T&).
+// - kHasAudioSlot: the value holds a row of the audio system's channel table. Required:
+//   Slot(T&), OnSlotReuse(T&), AcquireSlot(T&), ReleaseSlot(T&), ResetSlots().
+// - kKeepOnApplyArchetype: re-applying a prefab never touches this type.
+struct DefaultComponentTraits
+{
+    static constexpr bool kHasOwner = false;
+    static constexpr bool kHasAudioSlot = false;
+    static constexpr bool kKeepOnApplyArchetype = false;
+};
+
+template <typename T> struct ComponentTraits;
+
+// The short name of a readable type name: the text after the last blank, then after the last
+// colon ("struct Tags" -> "Tags", "class TolvekEngine::X" -> "X").
+constexpr std::string_view ShortTypeName(std::string_view readable)
+{
+    const auto blank = readable.rfind(' ');
+    if (blank != std::string_view::npos)
+    {
+        readable.remove_prefix(blank + 1);
+    }
+    const auto colon = readable.rfind(':');
+    if (colon != std::string_view::npos)
+    {
+        readable.remove_prefix(colon + 1);
+    }
+    return readable;
+}
+
+} // namespace TolvekEngine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Singleton.h"
+
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace TolvekEditor
+{
+
+// Keeps the list of live entities in the order in which they were made alive, from the
+// registry's entity events. The scene writer saves root entities in this order; the editor's
+// outliner and entity operations use it as well.
+class ECSEditorHandler : public TolvekEngine::Singleton<ECSEditorHandler>
+{
+public:
+    std::vector<int> mEntities;
+    // Editor entity operations queued during a frame.
+    std::unordered_map<int, int> mPendingReparent;
+    std::vector<std::pair<int, int>> mPendingUnparent;
+    std::unordered_set<int> mPendingDelete;
+    int mLastSelected = -1;
+
+private:
+    friend class TolvekEngine::Singleton<ECSEditorHandler>;
+    // Subscribes the three entity events in the world's event map.
+    ECSEditorHandler();
+    ~ECSEditorHandler() override = default;
+};
+
+} // namespace TolvekEditor

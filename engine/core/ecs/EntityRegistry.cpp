@@ -1,0 +1,464 @@
+#include "engine/core/ecs/EntityRegistry.h"
+
+#include "engine/core/Logger.h"
+#include "engine/core/components/Tags.h"
+#include "engine/core/ecs/ECSEditorHandler.h"
+#include "engine/core/ecs/ECSWorld.h"
+#include "engine/meta/ArchetypeManager.h"
+#include "engine/core/ecs/EntityEvents.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace TolvekEngine
+{
+
+namespace
+{
+// Room kept in the pending arrays, and the step in which the record array grows for a reused
+// or given id.
+constexpr size_t kPendingReserve = 100;
+constexpr size_t kRecordGrowth = 50;
+
+std::vector<int>* EditorEntityList()
+{
+    return &TolvekEditor::ECSEditorHandler::GetInstance().mEntities;
+}
+} // namespace
+
+size_t Detail::NextComponentSlot()
+{
+    static size_t next = 0;
+    return next++;
+}
+
+bool ChildSet::insert(int entity)
+{
+    if (contains(entity))
+    {
+        return false;
+    }
+    mIds.push_back(entity);
+    return true;
+}
+
+size_t ChildSet::erase(int entity)
+{
+    const auto it = std::find(mIds.begin(), mIds.end(), entity);
+    if (it == mIds.end())
+    {
+        return 0;
+    }
+    mIds.erase(it);
+    return 1;
+}
+
+bool ChildSet::contains(int entity) const
+{
+    return std::find(mIds.begin(), mIds.end(), entity) != mIds.end();
+}
+
+EntityRegistry::EntityRegistry()
+{
+    mSparse.fill(-1);
+    mDense.fill(0);
+    mActive.fill(0);
+    mPendingDestroy.reserve(kPendingReserve);
+    mPendingUnparent.reserve(kPendingReserve);
+}
+
+void EntityRegistry::PublishAdd(int entity)
+{
+    AddEntityEvent event;
+    event.mEntityList = EditorEntityList();
+    event.mEntity = entity;
+    ECSWorld::GetInstance().Publish(event);
+}
+
+int EntityRegistry::CreateEntity()
+{
+    if (mLiveCount == kMaxEntities || (mFreeIds.empty() && mNextId >= kMaxEntities))
+    {
+        return -1;
+    }
+    const int slot = mLiveCount++;
+    int id;
+    bool reused = !mFreeIds.empty();
+    if (reused)
+    {
+        id = mFreeIds.front();
+        mFreeIds.pop_front();
+    }
+    else
+    {
+        id = mNextId++;
+    }
+    mSparse[id] = slot;
+    mDense[slot] = id;
+    mActive[slot] = 1;
+    if (static_cast<size_t>(slot) >= mRecords.size())
+    {
+        if (reused)
+        {
+            mRecords.resize(slot + kRecordGrowth);
+        }
+        else
+        {
+            mRecords.emplace_back();
+        }
+    }
+    EntityRecord& record = mRecords[slot];
+    record.mChildren.clear();
+    record.mParent = -1;
+    PublishAdd(id);
+    return id;
+}
+
+int EntityRegistry::CreateEntityWithId(int entity)
+{
+    if (!IsValidEntityId(entity))
+    {
+        TV_ENGINE_LOG()->error("EntityRegistry::CreateEntityWithId (ID OUT OF RANGE) {0}", entity);
+        return -1;
+    }
+    if (mSparse[entity] >= 0)
+    {
+        TV_ENGINE_LOG()->error("EntityRegistry::CreateEntityWithId (ID ALREADY ALIVE) {0}", entity);
+        return -1;
+    }
+    // A freed id handed out here must not be handed out a second time by CreateEntity.
+    const auto queued = std::find(mFreeIds.begin(), mFreeIds.end(), entity);
+    if (queued != mFreeIds.end())
+    {
+        mFreeIds.erase(queued);
+    }
+    const int slot = mLiveCount++;
+    mSparse[entity] = slot;
+    mDense[slot] = entity;
+    mActive[slot] = 1;
+    if (static_cast<size_t>(slot) >= mRecords.size())
+    {
+        mRecords.resize(slot + kRecordGrowth);
+    }
+    EntityRecord& record = mRecords[slot];
+    record.mChildren.clear();
+    record.mParent = -1;
+    mNextId = std::max(mNextId, entity) + 1;
+    PublishAdd(entity);
+    return entity;
+}
+
+void EntityRegistry::DestroyEntity(int entity)
+{
+    if (!IsValidEntityId(entity))
+    {
+        std::cout << "Error: entity does not fit" << std::endl;
+        return;
+    }
+    if (mSparse[entity] == -1)
+    {
+        std::cout << "Entity does not exist" << std::endl;
+        return;
+    }
+    DestroyAlive(entity);
+}
+
+void EntityRegistry::DestroyAlive(int entity)
+{
+    if (!mRecords[mSparse[entity]].mChildren.empty())
+    {
+        DestroyChildren(entity);
+    }
+    // Destroying the children can have moved this entity to another slot.
+    int slot = mSparse[entity];
+    const int parent = mRecords[slot].mParent;
+    if (parent >= 0)
+    {
+        RemoveChild(parent, entity);
+    }
+    --mLiveCount;
+    mRecords[slot].mParent = -1;
+    const int last = mLiveCount;
+    if (slot < last)
+    {
+        std::swap(mRecords[slot], mRecords[last]);
+        mActive[slot] = mActive[last];
+        const int moved = mDense[last];
+        mDense[slot] = moved;
+        mSparse[moved] = slot;
+        mDense[last] = -1;
+    }
+
+    // Also unfiles an entity that was given a tag without carrying a Tags component, so a dead
+    // id is never found by its tag.
+    RemoveTag(entity);
+    // A reused id must not be saved as an instance of this entity's prefab.
+    ArchetypeManager::GetInstance().ForgetEntity(entity);
+
+    for (auto& entry : mComponentLists)
+    {
+        entry.second->Remove(entity);
+    }
+    for (auto& entry : mScriptSection.mScriptLists)
+    {
+        entry.second->Remove(entity);
+    }
+
+    mSparse[entity] = -1;
+    mFreeIds.push_back(entity);
+
+    RemoveEntityEvent event;
+    event.mEntityList = EditorEntityList();
+    event.mEntity = entity;
+    ECSWorld::GetInstance().Publish(event);
+}
+
+void EntityRegistry::DestroyEntityDeferred(int entity)
+{
+    if (!IsValidEntityId(entity))
+    {
+        std::cout << "Error: entity does not fit" << std::endl;
+        return;
+    }
+    if (mSparse[entity] == -1)
+    {
+        std::cout << "Entity does not exist" << std::endl;
+        return;
+    }
+    mPendingDestroy.push_back(entity);
+}
+
+void EntityRegistry::FlushDestroyQueue()
+{
+    // Indexed: a destruction publishes an event whose subscribers may queue more.
+    for (size_t i = 0; i < mPendingDestroy.size(); ++i)
+    {
+        const int entity = mPendingDestroy[i];
+        if (mSparse[entity] >= 0)
+        {
+            DestroyAlive(entity);
+        }
+    }
+    mPendingDestroy.clear();
+}
+
+void EntityRegistry::DestroyChildren(int entity)
+{
+    if (!IsAlive(entity))
+    {
+        return;
+    }
+    // A copy: each destruction swaps records, which moves the set being walked.
+    const ChildSet& children = mRecords[mSparse[entity]].mChildren;
+    const std::vector<int> ids(children.begin(), children.end());
+    for (const int child : ids)
+    {
+        if (!IsAlive(child))
+        {
+            continue;
+        }
+        mRecords[mSparse[child]].mParent = -1;
+        DestroyEntity(child);
+    }
+    mRecords[mSparse[entity]].mChildren.clear();
+}
+
+void EntityRegistry::EndFrameFlush()
+{
+    for (const auto& [parent, child] : mPendingUnparent)
+    {
+        if (!IsAlive(parent))
+        {
+            continue;
+        }
+        if (mRecords[mSparse[parent]].mChildren.erase(child) != 0 && IsAlive(child))
+        {
+            mRecords[mSparse[child]].mParent = -1;
+        }
+    }
+    mPendingUnparent.clear();
+
+    mScriptSection.FlushAllRemovals();
+    for (auto& entry : mComponentLists)
+    {
+        entry.second->FlushRemovals();
+    }
+    mTagManager.FlushPendingRemovals();
+    FlushDestroyQueue();
+}
+
+void EntityRegistry::ClearEntities()
+{
+    mPendingDestroy.clear();
+    mPendingUnparent.clear();
+    for (int slot = 0; slot < mLiveCount; ++slot)
+    {
+        mRecords[slot].mParent = -1;
+        mRecords[slot].mChildren.clear();
+    }
+    mSparse.fill(-1);
+    mDense.fill(-1);
+    mActive.fill(1);
+    mLiveCount = 0;
+    mNextId = 0;
+    mFreeIds.clear();
+
+    for (auto& entry : mComponentLists)
+    {
+        entry.second->Clear();
+    }
+    mScriptSection.ClearAll();
+    mTagManager.Clear();
+    mScriptSection.SyncUpdateSwitches(true);
+
+    ClearEntitiesEvent event;
+    event.mEntityList = EditorEntityList();
+    ECSWorld::GetInstance().Publish(event);
+}
+
+int EntityRegistry::DuplicateEntity(int source)
+{
+    const int copy = CreateEntity();
+    if (copy == -1)
+    {
+        return -1;
+    }
+    for (auto& entry : mComponentLists)
+    {
+        entry.second->CopyTo(source, copy);
+    }
+    for (auto& entry : mScriptSection.mScriptLists)
+    {
+        entry.second->CopyTo(source, copy);
+    }
+    return copy;
+}
+
+void EntityRegistry::SetParent(int parent, int child)
+{
+    if (parent >= mNextId || parent == child)
+    {
+        return;
+    }
+    if (!IsAlive(parent) || !IsAlive(child))
+    {
+        TV_ENGINE_LOG()->warn("EntityRegistry::SetParent (ENTITY NOT ALIVE) {0} {1}", parent, child);
+        return;
+    }
+    // The child must not be the parent's ancestor, or the tree would become a cycle that
+    // destruction and saving would follow without end.
+    for (int up = mRecords[mSparse[parent]].mParent; up >= 0; up = mRecords[mSparse[up]].mParent)
+    {
+        if (up == child)
+        {
+            TV_ENGINE_LOG()->warn("EntityRegistry::SetParent (LINK WOULD MAKE A CYCLE) {0} {1}",
+                                  parent, child);
+            return;
+        }
+    }
+    if (!mRecords[mSparse[parent]].mChildren.insert(child))
+    {
+        return;
+    }
+    EntityRecord& record = mRecords[mSparse[child]];
+    if (record.mParent >= 0 && IsAlive(record.mParent))
+    {
+        mRecords[mSparse[record.mParent]].mChildren.erase(child);
+    }
+    record.mParent = parent;
+}
+
+void EntityRegistry::RemoveChild(int parent, int child)
+{
+    if (!IsAlive(parent))
+    {
+        return;
+    }
+    if (mRecords[mSparse[parent]].mChildren.erase(child) == 0)
+    {
+        return;
+    }
+    if (IsAlive(child))
+    {
+        mRecords[mSparse[child]].mParent = -1;
+    }
+}
+
+const EntityRecord& EntityRegistry::GetEntityRecord(int entity) const
+{
+    if (!IsAlive(entity))
+    {
+        return mDefaultRecord;
+    }
+    return mRecords[mSparse[entity]];
+}
+
+void EntityRegistry::RemoveComponentByName(int entity, const std::string& name)
+{
+    const auto type = mComponentNames.find(name);
+    if (type == mComponentNames.end())
+    {
+        TV_ENGINE_LOG()->warn("EntityRegistry::RemoveComponentByName (UNKNOWN COMPONENT) {0}",
+                              name);
+        return;
+    }
+    mComponentLists.at(type->second)->RemoveDeferred(entity);
+    if (name == "Tags")
+    {
+        mTagManager.UnfileDeferred(GetComponent<Tags>(entity).mTagId, entity);
+    }
+}
+
+void EntityRegistry::RemoveTag(int entity)
+{
+    if (ComponentList<Tags>* list = FindList<Tags>())
+    {
+        list->Remove(entity);
+    }
+    mTagManager.Unfile(entity);
+}
+
+std::vector<std::type_index> EntityRegistry::GetComponentTypes(int entity) const
+{
+    std::vector<std::type_index> types;
+    for (const auto& [type, list] : mComponentLists)
+    {
+        if (list->Has(entity))
+        {
+            types.push_back(type);
+        }
+    }
+    return types;
+}
+
+std::vector<std::type_index> EntityRegistry::GetScriptTypes(int entity) const
+{
+    std::vector<std::type_index> types;
+    for (const auto& [type, list] : mScriptSection.mScriptLists)
+    {
+        if (list->Has(entity))
+        {
+            types.push_back(type);
+        }
+    }
+    return types;
+}
+
+std::vector<std::string> EntityRegistry::GetComponentNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(mComponentNames.size());
+    for (const auto& entry : mComponentNames)
+    {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+bool EntityRegistry::HasScriptByName(int entity, const std::string& name) const
+{
+    const IScriptList* list = mScriptSection.FindListByName(name);
+    return list != nullptr && list->Has(entity);
+}
+
+} // namespace TolvekEngine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace TolvekEngine
+{
+
+// One subscriber of one event type. Subscribers are made with std::make_shared of their
+// concrete type, whose deleter destroys the concrete type, so no virtual destructor is needed.
+class IEventSystem
+{
+public:
+    // event points at the published record of the subscriber's event type.
+    virtual void Invoke(void* event) = 0;
+
+protected:
+    ~IEventSystem() = default;
+};
+
+// A subscriber that calls a member function of the event record itself: each record carries its
+// own target (for the entity events, the editor's entity list).
+template <typename E, typename Handler = void (E::*)()> struct EventSystem final : IEventSystem
+{
+    explicit EventSystem(Handler handler) : mHandler(handler) {}
+
+    void Invoke(void* event) override { (static_cast<E*>(event)->*mHandler)(); }
+
+    Handler mHandler;
+};
+
+// Event type identity to its subscribers, in subscription order.
+using EventMap = std::unordered_map<std::type_index, std::vector<std::shared_ptr<IEventSystem>>>;
+
+// Appends a subscriber of E; there is no unsubscription.
+template <typename E> void SubscribeEvent(EventMap& map, void (E::*handler)())
+{
+    map[std::type_index(typeid(E))].push_back(std::make_shared<EventSystem<E>>(handler));
+}
+
+// Calls every subscriber of E in subscription order with a copy of the record made at the start
+// of the call. A subscriber added while the call runs is reached too.
+template <typename E> void PublishEvent(EventMap& map, const E& record)
+{
+    E copy = record;
+    auto& subscribers = map[std::type_index(typeid(E))];
+    for (size_t i = 0; i < subscribers.size(); ++i)
+    {
+        const std::shared_ptr<IEventSystem> subscriber = subscribers[i];
+        subscriber->Invoke(&copy);
+    }
+}
+
+} // namespace TolvekEngine

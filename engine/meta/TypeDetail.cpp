@@ -1,0 +1,673 @@
+#include "engine/meta/TypeDetail.h"
+
+#include "engine/core/Logger.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include <imgui.h>
+
+namespace TolvekMeta
+{
+
+std::size_t FormatDouble(double value, char* out)
+{
+    if (!std::isfinite(value))
+    {
+        value = 0.0;
+    }
+    // The shortest digits that read back as the same double...
+    char scientific[kMaxDoubleText];
+    const auto result = std::to_chars(scientific, scientific + sizeof(scientific), value,
+                                      std::chars_format::scientific);
+    const char* p = scientific;
+    const char* const end = result.ptr;
+    std::size_t n = 0;
+    if (*p == '-')
+    {
+        out[n++] = '-';
+        ++p;
+    }
+    char digits[32];
+    int length = 0;
+    while (p < end && *p != 'e')
+    {
+        if (*p != '.')
+        {
+            digits[length++] = *p;
+        }
+        ++p;
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+
+    // ...laid out the way rapidjson's writer lays out its own: 1.0, 0.001, 1e21, 1.5e-7.
+    // kk is the decimal exponent after the last digit: 10^(kk-1) <= |value| < 10^kk.
+    const int kk = exponent + 1;
+    const int k = kk - length;
+    auto put = [&](char c) { out[n++] = c; };
+    auto putExponent = [&](int e)
+    {
+        put('e');
+        if (e < 0)
+        {
+            put('-');
+            e = -e;
+        }
+        char reversed[8];
+        int count = 0;
+        do
+        {
+            reversed[count++] = static_cast<char>('0' + e % 10);
+            e /= 10;
+        } while (e > 0);
+        while (count > 0)
+        {
+            put(reversed[--count]);
+        }
+    };
+    if (k >= 0 && kk <= 21)
+    {
+        for (int i = 0; i < length; ++i)
+            put(digits[i]);
+        for (int i = 0; i < k; ++i)
+            put('0');
+        put('.');
+        put('0');
+    }
+    else if (kk > 0 && kk <= 21)
+    {
+        for (int i = 0; i < length; ++i)
+        {
+            if (i == kk)
+                put('.');
+            put(digits[i]);
+        }
+    }
+    else if (kk > -6 && kk <= 0)
+    {
+        put('0');
+        put('.');
+        for (int i = 0; i < -kk; ++i)
+            put('0');
+        for (int i = 0; i < length; ++i)
+            put(digits[i]);
+    }
+    else
+    {
+        put(digits[0]);
+        if (length > 1)
+        {
+            put('.');
+            for (int i = 1; i < length; ++i)
+                put(digits[i]);
+        }
+        putExponent(kk - 1);
+    }
+    out[n] = '\0';
+    return n;
+}
+
+namespace
+{
+
+std::int32_t sTypeIdCounter = 0;
+std::int32_t sArrayTypeIdCounter = 0;
+
+const char* At(const void* value, std::size_t offset)
+{
+    return static_cast<const char*>(value) + offset;
+}
+
+char* At(void* value, std::size_t offset)
+{
+    return static_cast<char*>(value) + offset;
+}
+
+// The writer takes no NaN or infinity, and a file holding one would no longer parse; 0.0
+// keeps the file readable and the warning says that a value was lost.
+void WriteFloat(JsonWriter& writer, float value)
+{
+    if (!std::isfinite(value))
+    {
+        TV_ENGINE_LOG()->warn("[SERIALIZER] Non-finite float {0} written as 0.0", value);
+        value = 0.0f;
+    }
+    char text[kMaxDoubleText];
+    const std::size_t length = FormatDouble(static_cast<double>(value), text);
+    writer.RawValue(text, length, rapidjson::kNumberType);
+}
+
+// Any JSON number, as float. A double beyond the float range is clamped, since converting it
+// directly is undefined.
+bool ReadFloat(const JsonValue& json, float& out)
+{
+    if (!json.IsNumber())
+    {
+        return false;
+    }
+    double number = json.GetDouble();
+    if (number > static_cast<double>(FLT_MAX))
+    {
+        number = static_cast<double>(FLT_MAX);
+    }
+    else if (number < -static_cast<double>(FLT_MAX))
+    {
+        number = -static_cast<double>(FLT_MAX);
+    }
+    out = static_cast<float>(number);
+    return true;
+}
+
+// The low 32 bits of a JSON integer of either sign and width; false for anything else,
+// doubles included.
+bool ReadLow32(const JsonValue& json, std::uint32_t& out)
+{
+    if (json.IsUint64())
+    {
+        out = static_cast<std::uint32_t>(json.GetUint64());
+        return true;
+    }
+    if (json.IsInt64())
+    {
+        out = static_cast<std::uint32_t>(static_cast<std::uint64_t>(json.GetInt64()));
+        return true;
+    }
+    return false;
+}
+
+// Vector component: from its key when that holds a number; a missing key reads as 0; a key
+// holding anything else leaves the component as it was.
+void ReadComponent(const JsonValue& object, const char* key, float& component)
+{
+    const auto it = object.FindMember(key);
+    if (it == object.MemberEnd())
+    {
+        component = 0.0f;
+        return;
+    }
+    ReadFloat(it->value, component);
+}
+
+template <std::size_t N> void WriteFixedString(const void* value, JsonWriter& writer)
+{
+    const auto& text = *static_cast<const FixedString<N>*>(value);
+    writer.String(text.mData, static_cast<rapidjson::SizeType>(text.mLength));
+}
+
+template <std::size_t N> void ReadFixedString(void* value, const JsonValue& json)
+{
+    if (!json.IsString())
+    {
+        return;
+    }
+    std::string_view text(json.GetString(), json.GetStringLength());
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+    {
+        text = text.substr(0, nul);
+    }
+    if (text.size() > N)
+    {
+        TV_ENGINE_LOG()->warn("FixedString{0} overloaded: {1}", N, text);
+    }
+    *static_cast<FixedString<N>*>(value) = text;
+}
+
+template <std::size_t N> bool InspectFixedString(void* value, const char* label)
+{
+    auto& text = *static_cast<FixedString<N>*>(value);
+    // Room for N characters and the terminator, so the box never lets the user type more
+    // than the member can hold.
+    char buffer[N + 1];
+    std::memcpy(buffer, text.mData, text.mLength + 1);
+
+    bool edited = false;
+    if constexpr (N <= 64)
+    {
+        edited = ImGui::InputText(label, buffer, sizeof(buffer));
+    }
+    else
+    {
+        const float lines = N >= 1024 ? 3.0f : 2.0f;
+        edited = ImGui::InputTextMultiline(label, buffer, sizeof(buffer),
+                                           ImVec2(0.0f, ImGui::GetFontSize() * lines));
+    }
+    if (edited)
+    {
+        text = buffer;
+        return true;
+    }
+    std::string dropped;
+    if (AcceptFileDrop(dropped))
+    {
+        text = dropped;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::int32_t NextTypeId()
+{
+    return sTypeIdCounter++;
+}
+
+std::int32_t NextArrayTypeId()
+{
+    return sArrayTypeIdCounter++;
+}
+
+// ---- records ----
+
+void TypeDetail::Write(const void* value, JsonWriter& writer) const
+{
+    writer.Key(mName);
+    writer.StartObject();
+    for (const Member& member : mMembers)
+    {
+        writer.Key(member.mName);
+        member.mType->Write(At(value, member.mOffset), writer);
+    }
+    writer.EndObject();
+}
+
+void TypeDetail::Read(void* value, const JsonValue& json) const
+{
+    if (!json.IsObject())
+    {
+        return;
+    }
+    for (const Member& member : mMembers)
+    {
+        // FindMember yields the first of duplicate keys.
+        const auto it = json.FindMember(member.mName);
+        if (it != json.MemberEnd())
+        {
+            member.mType->Read(At(value, member.mOffset), it->value);
+        }
+    }
+}
+
+bool TypeDetail::Inspect(void* value, const char* /*label*/) const
+{
+    bool changed = false;
+    for (const Member& member : mMembers)
+    {
+        changed |= member.mType->Inspect(At(value, member.mOffset), member.mName);
+    }
+    return changed;
+}
+
+// ---- int ----
+
+TypeDetail_Int::TypeDetail_Int() : Base(NextTypeId(), "int") {}
+
+void TypeDetail_Int::Write(const void* value, JsonWriter& writer) const
+{
+    writer.Int(*static_cast<const std::int32_t*>(value));
+}
+
+void TypeDetail_Int::Read(void* value, const JsonValue& json) const
+{
+    std::uint32_t bits = 0;
+    if (ReadLow32(json, bits))
+    {
+        *static_cast<std::int32_t*>(value) = static_cast<std::int32_t>(bits);
+    }
+}
+
+bool TypeDetail_Int::Inspect(void* value, const char* label) const
+{
+    return ImGui::DragInt(label, static_cast<int*>(value), 0.3f);
+}
+
+// ---- unsigned ----
+
+TypeDetail_Unsigned::TypeDetail_Unsigned() : Base(NextTypeId(), "unsigned") {}
+
+void TypeDetail_Unsigned::Write(const void* value, JsonWriter& writer) const
+{
+    writer.Uint(*static_cast<const std::uint32_t*>(value));
+}
+
+void TypeDetail_Unsigned::Read(void* value, const JsonValue& json) const
+{
+    std::uint32_t bits = 0;
+    if (ReadLow32(json, bits))
+    {
+        *static_cast<std::uint32_t*>(value) = bits;
+    }
+}
+
+bool TypeDetail_Unsigned::Inspect(void* value, const char* label) const
+{
+    return ImGui::DragScalar(label, ImGuiDataType_U32, value, 0.3f);
+}
+
+// ---- float ----
+
+TypeDetail_Float::TypeDetail_Float() : Base(NextTypeId(), "float") {}
+
+void TypeDetail_Float::Write(const void* value, JsonWriter& writer) const
+{
+    WriteFloat(writer, *static_cast<const float*>(value));
+}
+
+void TypeDetail_Float::Read(void* value, const JsonValue& json) const
+{
+    ReadFloat(json, *static_cast<float*>(value));
+}
+
+bool TypeDetail_Float::Inspect(void* value, const char* label) const
+{
+    return ImGui::DragFloat(label, static_cast<float*>(value), 0.07f, 0.0f, 0.0f, "%.3f");
+}
+
+// ---- bool ----
+
+TypeDetail_Bool::TypeDetail_Bool() : Base(NextTypeId(), "bool") {}
+
+void TypeDetail_Bool::Write(const void* value, JsonWriter& writer) const
+{
+    writer.Bool(*static_cast<const bool*>(value));
+}
+
+void TypeDetail_Bool::Read(void* value, const JsonValue& json) const
+{
+    *static_cast<bool*>(value) = json.IsTrue();
+}
+
+bool TypeDetail_Bool::Inspect(void* value, const char* label) const
+{
+    return ImGui::Checkbox(label, static_cast<bool*>(value));
+}
+
+// ---- float vectors ----
+
+TypeDetail_Float2::TypeDetail_Float2() : Base(NextTypeId(), "float2") {}
+
+void TypeDetail_Float2::Write(const void* value, JsonWriter& writer) const
+{
+    const auto& v = *static_cast<const float2*>(value);
+    writer.StartObject();
+    writer.Key("x");
+    WriteFloat(writer, v.x);
+    writer.Key("y");
+    WriteFloat(writer, v.y);
+    writer.EndObject();
+}
+
+void TypeDetail_Float2::Read(void* value, const JsonValue& json) const
+{
+    if (!json.IsObject())
+    {
+        return;
+    }
+    auto& v = *static_cast<float2*>(value);
+    ReadComponent(json, "x", v.x);
+    ReadComponent(json, "y", v.y);
+}
+
+bool TypeDetail_Float2::Inspect(void* value, const char* label) const
+{
+    return ImGui::DragFloat2(label, &static_cast<float2*>(value)->x, 0.07f, 0.0f, 0.0f, "%.3f");
+}
+
+TypeDetail_Float3::TypeDetail_Float3() : Base(NextTypeId(), "float3") {}
+
+void TypeDetail_Float3::Write(const void* value, JsonWriter& writer) const
+{
+    const auto& v = *static_cast<const float3*>(value);
+    writer.StartObject();
+    writer.Key("x");
+    WriteFloat(writer, v.x);
+    writer.Key("y");
+    WriteFloat(writer, v.y);
+    writer.Key("z");
+    WriteFloat(writer, v.z);
+    writer.EndObject();
+}
+
+void TypeDetail_Float3::Read(void* value, const JsonValue& json) const
+{
+    if (!json.IsObject())
+    {
+        return;
+    }
+    auto& v = *static_cast<float3*>(value);
+    ReadComponent(json, "x", v.x);
+    ReadComponent(json, "y", v.y);
+    ReadComponent(json, "z", v.z);
+}
+
+bool TypeDetail_Float3::Inspect(void* value, const char* label) const
+{
+    return ImGui::DragFloat3(label, &static_cast<float3*>(value)->x, 0.07f, 0.0f, 0.0f, "%.3f");
+}
+
+TypeDetail_Float4::TypeDetail_Float4() : Base(NextTypeId(), "float4") {}
+
+void TypeDetail_Float4::Write(const void* value, JsonWriter& writer) const
+{
+    const auto& v = *static_cast<const float4*>(value);
+    writer.StartObject();
+    writer.Key("x");
+    WriteFloat(writer, v.x);
+    writer.Key("y");
+    WriteFloat(writer, v.y);
+    writer.Key("z");
+    WriteFloat(writer, v.z);
+    writer.Key("w");
+    WriteFloat(writer, v.w);
+    writer.EndObject();
+}
+
+void TypeDetail_Float4::Read(void* value, const JsonValue& json) const
+{
+    if (!json.IsObject())
+    {
+        return;
+    }
+    auto& v = *static_cast<float4*>(value);
+    ReadComponent(json, "x", v.x);
+    ReadComponent(json, "y", v.y);
+    ReadComponent(json, "z", v.z);
+    ReadComponent(json, "w", v.w);
+}
+
+bool TypeDetail_Float4::Inspect(void* value, const char* label) const
+{
+    return ImGui::DragFloat4(label, &static_cast<float4*>(value)->x, 0.07f, 0.0f, 0.0f, "%.3f");
+}
+
+// ---- fixed strings ----
+
+#define TOLVEK_FIXED_STRING_DETAIL(N)                                                              \
+    TypeDetail_FixedString##N::TypeDetail_FixedString##N()                                         \
+        : Base(NextTypeId(), "fixedString" #N) {}                                                  \
+    void TypeDetail_FixedString##N::Write(const void* value, JsonWriter& writer) const             \
+    {                                                                                              \
+        WriteFixedString<N>(value, writer);                                                        \
+    }                                                                                              \
+    void TypeDetail_FixedString##N::Read(void* value, const JsonValue& json) const                 \
+    {                                                                                              \
+        ReadFixedString<N>(value, json);                                                           \
+    }                                                                                              \
+    bool TypeDetail_FixedString##N::Inspect(void* value, const char* label) const                  \
+    {                                                                                              \
+        return InspectFixedString<N>(value, label);                                                \
+    }
+
+TOLVEK_FIXED_STRING_DETAIL(32)
+TOLVEK_FIXED_STRING_DETAIL(64)
+TOLVEK_FIXED_STRING_DETAIL(128)
+TOLVEK_FIXED_STRING_DETAIL(256)
+TOLVEK_FIXED_STRING_DETAIL(1024)
+
+#undef TOLVEK_FIXED_STRING_DETAIL
+
+// ---- option lists ----
+
+TypeDetail_EnumString::TypeDetail_EnumString() : Base(NextTypeId(), "enumString") {}
+
+void TypeDetail_EnumString::Write(const void* value, JsonWriter& writer) const
+{
+    const auto& options = *static_cast<const EnumString*>(value);
+    writer.StartObject();
+    writer.Key("selectedIndex");
+    writer.Uint(static_cast<std::uint32_t>(options.mSelectedIndex));
+    writer.EndObject();
+}
+
+void TypeDetail_EnumString::Read(void* value, const JsonValue& json) const
+{
+    if (!json.IsObject())
+    {
+        return;
+    }
+    auto& options = *static_cast<EnumString*>(value);
+    const auto it = json.FindMember("selectedIndex");
+    if (it == json.MemberEnd())
+    {
+        options.Select(0);
+        return;
+    }
+    std::uint32_t index = 0;
+    if (ReadLow32(it->value, index))
+    {
+        options.Select(index);
+    }
+}
+
+bool TypeDetail_EnumString::Inspect(void* value, const char* label) const
+{
+    auto& options = *static_cast<EnumString*>(value);
+    bool changed = false;
+    const char* preview =
+        options.mCount > 0
+            ? options.GetString(static_cast<std::uint32_t>(options.mSelectedIndex)).c_str()
+            : "";
+    if (ImGui::BeginCombo(label, preview))
+    {
+        for (std::uint32_t i = 0; i < options.mCount; ++i)
+        {
+            const bool selected = static_cast<std::uint32_t>(options.mSelectedIndex) == i;
+            // Two options may share a text; the index keeps their rows apart.
+            ImGui::PushID(static_cast<int>(i));
+            if (ImGui::Selectable(options.mStrings[i].c_str(), selected))
+            {
+                options.Select(i);
+                changed = true;
+            }
+            if (selected)
+            {
+                ImGui::SetItemDefaultFocus();
+            }
+            ImGui::PopID();
+        }
+        ImGui::EndCombo();
+    }
+    return changed;
+}
+
+// ---- arrays ----
+
+TypeDetail_StdArray::TypeDetail_StdArray(const Base* elementType, GetSizeFn getSize,
+                                         GetConstElementFn getConstElement, GetElementFn getElement)
+    : Base(NextArrayTypeId(), "std::array<>"), mElementType(elementType), mGetSize(getSize),
+      mGetConstElement(getConstElement), mGetElement(getElement)
+{
+}
+
+void TypeDetail_StdArray::Write(const void* value, JsonWriter& writer) const
+{
+    writer.StartArray();
+    const std::size_t size = mGetSize(value);
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        mElementType->Write(mGetConstElement(value, i), writer);
+    }
+    writer.EndArray();
+}
+
+void TypeDetail_StdArray::Read(void* value, const JsonValue& json) const
+{
+    if (!json.IsArray())
+    {
+        return;
+    }
+    const std::size_t size = mGetSize(value);
+    const std::size_t given = json.Size();
+    const std::size_t count = size < given ? size : given;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        mElementType->Read(mGetElement(value, i), json[static_cast<rapidjson::SizeType>(i)]);
+    }
+}
+
+bool TypeDetail_StdArray::Inspect(void* value, const char* label) const
+{
+    bool changed = false;
+    const std::size_t size = mGetSize(value);
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        const std::string elementLabel = std::string(label) + std::to_string(i);
+        changed |= mElementType->Inspect(mGetElement(value, i), elementLabel.c_str());
+    }
+    return changed;
+}
+
+// ---- the primitive kinds, one object each, made on first use ----
+
+#define TOLVEK_PRIMITIVE_GETTER(ValueType, ClassName)                                              \
+    template <> const Base* DetailOf<ValueType>::Get()                                             \
+    {                                                                                              \
+        static const ClassName detail;                                                             \
+        return &detail;                                                                            \
+    }
+
+TOLVEK_PRIMITIVE_GETTER(std::int32_t, TypeDetail_Int)
+TOLVEK_PRIMITIVE_GETTER(std::uint32_t, TypeDetail_Unsigned)
+TOLVEK_PRIMITIVE_GETTER(float, TypeDetail_Float)
+TOLVEK_PRIMITIVE_GETTER(bool, TypeDetail_Bool)
+TOLVEK_PRIMITIVE_GETTER(float2, TypeDetail_Float2)
+TOLVEK_PRIMITIVE_GETTER(float3, TypeDetail_Float3)
+TOLVEK_PRIMITIVE_GETTER(float4, TypeDetail_Float4)
+TOLVEK_PRIMITIVE_GETTER(FixedString32, TypeDetail_FixedString32)
+TOLVEK_PRIMITIVE_GETTER(FixedString64, TypeDetail_FixedString64)
+TOLVEK_PRIMITIVE_GETTER(FixedString128, TypeDetail_FixedString128)
+TOLVEK_PRIMITIVE_GETTER(FixedString256, TypeDetail_FixedString256)
+TOLVEK_PRIMITIVE_GETTER(FixedString1024, TypeDetail_FixedString1024)
+TOLVEK_PRIMITIVE_GETTER(EnumString, TypeDetail_EnumString)
+
+#undef TOLVEK_PRIMITIVE_GETTER
+
+// ---- file drops ----
+
+bool AcceptFileDrop(std::string& out)
+{
+    bool accepted = false;
+    if (ImGui::BeginDragDropTarget())
+    {
+        const ImGuiPayload* payload = ImGui::AcceptDragDropPayload("FILE");
+        // The drag sources put a std::string object into the payload; a payload of any
+        // other size is not one of theirs.
+        if (payload != nullptr && payload->Data != nullptr &&
+            payload->DataSize == static_cast<int>(sizeof(std::string)))
+        {
+            const std::string& path = *static_cast<const std::string*>(payload->Data);
+            const std::size_t slash = path.rfind('\\');
+            out = slash == std::string::npos ? path : path.substr(slash + 1);
+            accepted = true;
+        }
+        ImGui::EndDragDropTarget();
+    }
+    return accepted;
+}
+
+} // namespace TolvekMeta

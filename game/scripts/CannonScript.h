@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/math/MathTypes.h"
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// Places and launches an entity (the player by default) toward TargetPos.
+class CannonScript
+{
+public:
+    explicit CannonScript(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+    float3 StartPos;
+    float3 TargetPos;
+    int EntityToLaunch = -1;
+    bool Enable = true;
+};

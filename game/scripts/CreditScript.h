@@ -1,0 +1,24 @@
+#pragma once
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// One element of the credits roll, rising to mEndPoint.
+class CreditScript
+{
+public:
+    explicit CreditScript(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+    float mEndPoint = 0.0f;
+    float mSpeed = 0.0f;
+    float m2DSpeed = 0.0f;
+    bool m2D = false;
+    bool mLast2D = false;
+};

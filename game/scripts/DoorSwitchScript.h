@@ -1,0 +1,20 @@
+#pragma once
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// Data only: the door entity a switch belongs to; no game logic reads it.
+class DoorSwitchScript
+{
+public:
+    explicit DoorSwitchScript(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+    int mDoor0 = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/math/MathTypes.h"
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// The HUD: cell counters (texts and images) and further HUD elements.
+class GUIScript
+{
+public:
+    explicit GUIScript(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+    int mRBCTextIndex = -1;
+    int mWBCTextIndex = -1;
+    int mPlateletTextIndex = -1;
+    int mRBCImgIndex = -1;
+    int mWBCImgIndex = -1;
+    int mPlateletImgIndex = -1;
+    int miscText1 = -1;
+    int miscText2 = -1;
+    int miscText3 = -1;
+    int miscImg1 = -1;
+    int miscImg2 = -1;
+    int miscImg3 = -1;
+    int miscImg4 = -1;
+    int miscImg5 = -1;
+    float mScaleRatio = 1.1f;
+    float2 mTextOffset{1.5f, 1.0f};
+    float mTextAnimationSpeed = 1.0f;
+    float3 mTextAnimationTarget{1.0f, 1.0f, 1.0f};
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/meta/EnumString.h"
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// One gate: this entity is one door panel, mDoorPartner the other; both slide open along
+// mDirection.
+class GateScript
+{
+public:
+    explicit GateScript(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+    int mDoorPartner = 0;
+    float mDistance = 0.0f;
+    float mSpeed = 2.0f;
+    EnumString mDirection{"X", "Y", "Z"};
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// A barrier volume (the entity carries a GhostObject); no members of its own.
+class InvisibleBarrierScript
+{
+public:
+    explicit InvisibleBarrierScript(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/math/MathTypes.h"
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// A moving platform driven by a switch.
+class PlatformScript
+{
+public:
+    explicit PlatformScript(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+    float3 movementspeed;
+    float3 startpos;
+    float minMovementThreshold = 0.0f;
+    float maxMovementThreshold = 0.0f;
+    float delayTime = 3.0f;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/meta/EnumString.h"
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// A floor switch that activates its target once RBCQuota red cells are deployed on it.
+class SwitchScript
+{
+public:
+    explicit SwitchScript(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+    unsigned RBCQuota = 0;
+    bool IsLocked = false;
+    float ActivationDelay = 0.0f;
+    float DeactivationDelay = 0.0f;
+    EnumString TargetType{"UNASSIGNED", "PLATFORM", "GATE", "AIRVENT"};
+    int SwitchTether = -1;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// Starts a screen transition and a border effect when the scene starts.
+class TransitionOnInitScript
+{
+public:
+    explicit TransitionOnInitScript(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+    bool activateTransition = true;
+    int transitionIndex = 2;
+    float transitionTime = 5.0f;
+    bool activateBorder = true;
+    int borderIndex = 4;
+    float borderTime = 0.001f;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// Keeps a 2D element under the cursor; no members.
+struct UI_FollowMouse
+{
+    explicit UI_FollowMouse(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+};

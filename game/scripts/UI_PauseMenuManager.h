@@ -1,0 +1,27 @@
+#pragma once
+
+namespace TolvekEngine
+{
+class EntityRegistry;
+} // namespace TolvekEngine
+
+// The pause menu and its overlays; each entity member is the root of one overlay group.
+struct UI_PauseMenuManager
+{
+    explicit UI_PauseMenuManager(int owner) : mOwner(owner) {}
+
+    void Init(TolvekEngine::EntityRegistry*) {}
+    void Update(TolvekEngine::EntityRegistry*) {}
+    void Exit(TolvekEngine::EntityRegistry*) {}
+
+    int mOwner;
+    int mPauseMenuOverlay = -1;
+    int mAreYouSureOverlay_BTM = -1;
+    int mAreYouSureOverlay_EXIT = -1;
+    int mAreYouSureOverlay_RESTART = -1;
+    int mHowToPlayOverlay = -1;
+    int mOptionsOverlay = -1;
+    int mMainMenu = -1;
+    int mGui = -1;
+    bool mIsLevel = false;
+};

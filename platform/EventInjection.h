@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace TolvekEngine::Platform
+{
+
+// Puts events into the platform's queue as a user would make them, so that a test sees the
+// same messages, key edges and cursor moves. Each returns false when the event could not be
+// queued (the platform is not started).
+bool PushKey(int virtualKey, bool down);
+bool PushMouseButton(int virtualKey, bool down, int x, int y);
+bool PushMouseMotion(int x, int y);
+bool PushMouseWheel(int notches);
+bool PushWindowResized(int width, int height);
+bool PushWindowMinimized();
+bool PushWindowRestored();
+bool PushWindowClose();
+bool PushFocus(bool gained);
+bool PushDroppedFiles(const std::vector<std::string>& paths);
+bool PushQuit();
+
+} // namespace TolvekEngine::Platform

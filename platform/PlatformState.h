@@ -1,0 +1,36 @@
+#pragma once
+
+// The platform layer's own state; included only by the layer's sources.
+
+#include "platform/Events.h"
+#include "platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <optional>
+
+namespace TolvekEngine::Platform::Detail
+{
+
+struct State
+{
+    bool mInitTried = false;
+    bool mInitialised = false;
+    SDL_Window* mWindow = nullptr;
+    SDL_GLContext mContext = nullptr;
+    WindowProcedure mProcedure = nullptr;
+    bool mDestroyed = false;
+
+    bool mFocused = false;
+    std::optional<bool> mFocusOverride;
+    int mCursorCounter = 0;
+    int mMouseX = 0;
+    int mMouseY = 0;
+    // Down count per virtual key: two platform keys can give the same virtual key.
+    std::array<int, 256> mKeyDown{};
+};
+
+State& GetState();
+
+} // namespace TolvekEngine::Platform::Detail

@@ -1,0 +1,94 @@
+#include "AppHarness.h"
+
+#include "engine/core/GUITool.h"
+#include "engine/core/InputSystem.h"
+#include "engine/core/TimeSystem.h"
+#include "platform/EventInjection.h"
+#include "platform/Window.h"
+
+namespace TolvekTest
+{
+
+const char* const kHarnessSettings = "Title Tolvek under test\n"
+                                     "Width 1280\n"
+                                     "Height 720\n"
+                                     "Editor 0\n"
+                                     "FullScreen 0\n"
+                                     "Console 0\n"
+                                     "InitialScene MainMenu.scene\n";
+
+AppHarness& AppHarness::Get()
+{
+    static AppHarness harness;
+    return harness;
+}
+
+AppHarness::AppHarness()
+{
+    mRoot.Write("Assets/Settings/Settings.ini", kHarnessSettings);
+    mRoot.Write("Assets/Scene/MainMenu.scene",
+                ReadFile(std::filesystem::path(TOLVEK_SOURCE_DIR) / "Assets/Scene/MainMenu.scene"));
+    ScopedWorkingDirectory cwd(mRoot.Path());
+    TolvekEngine::TimeSystem::GetInstance().SetFixedStep(true);
+    TolvekEngine::Platform::SetFocusOverride(true);
+    auto& app = App();
+    EXPECT_TRUE(app.StartUp());
+    // The first turn loads the initial scene.
+    Turn();
+}
+
+std::vector<TolvekEngine::FrameStep> AppHarness::Turn()
+{
+    std::vector<TolvekEngine::FrameStep> steps;
+    auto& app = App();
+    app.mFrameStepObserver = [&steps](TolvekEngine::FrameStep step) { steps.push_back(step); };
+    app.RunTurn();
+    app.mFrameStepObserver = nullptr;
+    return steps;
+}
+
+void AppHarness::Turns(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Turn();
+}
+
+void AppHarness::PressKey(int virtualKey)
+{
+    TolvekEngine::Platform::PushKey(virtualKey, true);
+    Turn();
+}
+
+void AppHarness::ReleaseKey(int virtualKey)
+{
+    TolvekEngine::Platform::PushKey(virtualKey, false);
+    Turn();
+}
+
+void AppHarness::TapKey(int virtualKey)
+{
+    PressKey(virtualKey);
+    ReleaseKey(virtualKey);
+}
+
+void AppTest::SetUp()
+{
+    mHarness = &AppHarness::Get();
+    mCwd = std::make_unique<ScopedWorkingDirectory>(mHarness->Root());
+    TolvekEngine::Platform::SetFocusOverride(true);
+    auto& gui = TolvekEditor::GUITool::GetInstance();
+    gui.mPlaying = true;
+    gui.mPaused = false;
+    auto& app = mHarness->App();
+    app.mRunning = true;
+    app.mSceneManager.mGamePaused = false;
+    // Nothing of an earlier test is pending.
+    mHarness->Turn();
+}
+
+void AppTest::TearDown()
+{
+    mCwd.reset();
+}
+
+} // namespace TolvekTest
