@@ -1,5 +1,6 @@
 // Costs of the ECS core at a full world of 6000 entities, reported per entity ("ns/entity").
 #include "engine/core/Logger.h"
+#include "engine/core/components/ButtonComponent.h"
 #include "engine/core/components/ParticleComponent.h"
 #include "engine/core/components/RenderComponent.h"
 #include "engine/core/components/Transform.h"
@@ -29,6 +30,7 @@ std::unique_ptr<EntityRegistry> MakeWorld(bool withEntities)
     registry->RegisterComponentList<Transform>();
     registry->RegisterComponentList<RenderComponent>();
     registry->RegisterComponentList<ParticleComponent>();
+    registry->RegisterComponentList<ButtonComponent>();
     if (withEntities)
     {
         for (int i = 0; i < kEntities; ++i)
@@ -118,6 +120,8 @@ void BM_RemoveComponent(benchmark::State& state)
 }
 BENCHMARK(BM_RemoveComponent);
 
+// The renderer's walk: RenderComponent values hold two option lists and two names (over 1 KB
+// each), so this one is bound by fetching the values themselves.
 void BM_View2(benchmark::State& state)
 {
     auto registry = MakeWorld(true);
@@ -139,6 +143,30 @@ void BM_View2(benchmark::State& state)
     PerEntity(state);
 }
 BENCHMARK(BM_View2);
+
+// The same walk over two small types: the cost of the view itself.
+void BM_View2Small(benchmark::State& state)
+{
+    auto registry = MakeWorld(true);
+    for (int e = 0; e < kEntities; ++e)
+    {
+        registry->AddComponent<Transform>(e);
+        registry->AddComponent<ButtonComponent>(e);
+    }
+    for (auto _ : state)
+    {
+        const auto view = registry->GetView<ButtonComponent, Transform>();
+        float sum = 0.0f;
+        for (auto it = view.begin(); it != view.end(); ++it)
+        {
+            sum +=
+                it.Get<Transform>().mPosition.y + (it.Get<ButtonComponent>().mActive ? 1.0f : 0.0f);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_View2Small);
 
 void BM_View3(benchmark::State& state)
 {

@@ -9,4 +9,9 @@ add_library(tolvek_imgui STATIC
     ${IMGUI_BACKENDS}/imgui_impl_opengl3.cpp)
 target_include_directories(tolvek_imgui PUBLIC ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
 target_compile_options(tolvek_imgui PRIVATE -w)
+# The OpenGL3 back end's own loader indexes one past its table of entry points (a union
+# trick of the upstream code); the undefined-behaviour checker is kept off these sources.
+if(TOLVEK_SANITIZE OR TOLVEK_FUZZ)
+    target_compile_options(tolvek_imgui PRIVATE -fno-sanitize=undefined)
+endif()
 target_link_libraries(tolvek_imgui PUBLIC ${IMGUI_LIBRARY} ${STB_LIBRARY} SDL2::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})

@@ -1,5 +1,6 @@
 #include "editor/EditorManager.h"
 
+#include "editor/CameraControl.h"
 #include "editor/Console.h"
 #include "editor/GizmoManager.h"
 #include "editor/MyConsoleSink.h"
@@ -94,6 +95,7 @@ void ChangeScene(const std::string& scene)
 void NewScene()
 {
     GizmoManager::GetInstance().ClearSelection();
+    CameraControl::GetInstance().Reset();
     TolvekEngine::ClearScene();
 }
 

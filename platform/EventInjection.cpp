@@ -58,6 +58,7 @@ bool PushMouseButton(int virtualKey, bool down, int x, int y)
     event.button.windowID = WindowId();
     event.button.button = static_cast<Uint8>(button);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.which = Detail::kInjectedMouseId;
     event.button.clicks = 1;
     event.button.x = x;
     event.button.y = y;
@@ -71,6 +72,7 @@ bool PushMouseMotion(int x, int y)
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = WindowId();
+    event.motion.which = Detail::kInjectedMouseId;
     event.motion.x = x;
     event.motion.y = y;
     event.motion.xrel = x - oldX;
@@ -137,6 +139,11 @@ bool PushDroppedFiles(const std::vector<std::string>& paths)
     complete.type = SDL_DROPCOMPLETE;
     complete.drop.windowID = WindowId();
     return Push(complete);
+}
+
+void SetSyntheticPointer(bool on)
+{
+    Detail::GetState().mSyntheticPointer = on;
 }
 
 bool PushQuit()

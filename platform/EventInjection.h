@@ -21,4 +21,9 @@ bool PushFocus(bool gained);
 bool PushDroppedFiles(const std::vector<std::string>& paths);
 bool PushQuit();
 
+// While on, the pointer is only what pushed events say: mouse events of the system are dropped
+// and a warp moves no system pointer. Tests turn it on where a real pointer's late events
+// would race with the pushed ones.
+void SetSyntheticPointer(bool on);
+
 } // namespace TolvekEngine::Platform

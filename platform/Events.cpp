@@ -44,12 +44,16 @@ int GenericModifier(int virtualKey)
     switch (virtualKey)
     {
     case VK::LShift:
-    case VK::RShift: return VK::Shift;
+    case VK::RShift:
+        return VK::Shift;
     case VK::LControl:
-    case VK::RControl: return VK::Control;
+    case VK::RControl:
+        return VK::Control;
     case VK::LMenu:
-    case VK::RMenu: return VK::Menu;
-    default: return 0;
+    case VK::RMenu:
+        return VK::Menu;
+    default:
+        return 0;
     }
 }
 
@@ -107,11 +111,15 @@ bool Translate(const SDL_Event& event, WindowMessage& message)
     message.mNative = &event;
     switch (event.type)
     {
-    case SDL_QUIT: message.mType = MessageType::Quit; return true;
+    case SDL_QUIT:
+        message.mType = MessageType::Quit;
+        return true;
     case SDL_WINDOWEVENT:
         switch (event.window.event)
         {
-        case SDL_WINDOWEVENT_CLOSE: message.mType = MessageType::Close; return true;
+        case SDL_WINDOWEVENT_CLOSE:
+            message.mType = MessageType::Close;
+            return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             message.mType = MessageType::Size;
             message.mSizeType = CurrentSizeType();
@@ -137,7 +145,8 @@ bool Translate(const SDL_Event& event, WindowMessage& message)
             state.mFocused = false;
             message.mType = MessageType::FocusLost;
             return true;
-        default: return true;
+        default:
+            return true;
         }
     case SDL_MOUSEWHEEL:
     {
@@ -161,6 +170,8 @@ bool Translate(const SDL_Event& event, WindowMessage& message)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     {
+        if (state.mSyntheticPointer && event.button.which != Detail::kInjectedMouseId)
+            return false;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         message.mType = down ? MessageType::ButtonDown : MessageType::ButtonUp;
         message.mVirtualKey = VirtualKeyFromMouseButton(event.button.button);
@@ -170,6 +181,8 @@ bool Translate(const SDL_Event& event, WindowMessage& message)
         return true;
     }
     case SDL_MOUSEMOTION:
+        if (state.mSyntheticPointer && event.motion.which != Detail::kInjectedMouseId)
+            return false;
         message.mType = MessageType::MouseMove;
         message.mX = state.mMouseX = event.motion.x;
         message.mY = state.mMouseY = event.motion.y;
@@ -182,7 +195,9 @@ bool Translate(const SDL_Event& event, WindowMessage& message)
         message.mType = MessageType::PadRemoved;
         message.mDevice = event.cdevice.which;
         return true;
-    case SDL_DROPBEGIN: gPendingDrop.mPaths.clear(); return false;
+    case SDL_DROPBEGIN:
+        gPendingDrop.mPaths.clear();
+        return false;
     case SDL_DROPFILE:
         if (event.drop.file)
         {
@@ -194,7 +209,8 @@ bool Translate(const SDL_Event& event, WindowMessage& message)
         if (event.drop.file)
             SDL_free(event.drop.file);
         return false;
-    default: return true;
+    default:
+        return true;
     }
 }
 

@@ -12,10 +12,10 @@ namespace TolvekEngine::Platform
 enum class MessageType
 {
     Other,
-    Quit,        // the program is asked to end (also SIGTERM and SIGINT)
-    Close,       // the user closes the window; default handling destroys it
-    Destroy,     // the window is being destroyed
-    Size,        // client size changed, window minimised or restored
+    Quit,    // the program is asked to end (also SIGTERM and SIGINT)
+    Close,   // the user closes the window; default handling destroys it
+    Destroy, // the window is being destroyed
+    Size,    // client size changed, window minimised or restored
     FocusGained,
     FocusLost,
     MouseWheel,
@@ -47,13 +47,13 @@ struct WindowMessage
 {
     MessageType mType = MessageType::Other;
     SizeType mSizeType = SizeType::Restored;
-    int mWidth = 0;  // Size: client size
+    int mWidth = 0; // Size: client size
     int mHeight = 0;
     int mWheelDelta = 0; // MouseWheel: 120 per notch, positive away from the user
     int mVirtualKey = 0; // KeyDown, KeyUp, ButtonDown, ButtonUp
     int mX = 0;          // mouse messages: client position
     int mY = 0;
-    int mDevice = 0;     // PadAdded: device index; PadRemoved: instance id
+    int mDevice = 0; // PadAdded: device index; PadRemoved: instance id
     DropHandle mDrop = nullptr;
     const void* mNative = nullptr; // the platform's own event, valid during the dispatch
 };

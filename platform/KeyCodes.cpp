@@ -107,12 +107,18 @@ int VirtualKeyFromMouseButton(int button)
 {
     switch (button)
     {
-    case SDL_BUTTON_LEFT: return VK::LButton;
-    case SDL_BUTTON_RIGHT: return VK::RButton;
-    case SDL_BUTTON_MIDDLE: return VK::MButton;
-    case SDL_BUTTON_X1: return VK::XButton1;
-    case SDL_BUTTON_X2: return VK::XButton2;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return VK::LButton;
+    case SDL_BUTTON_RIGHT:
+        return VK::RButton;
+    case SDL_BUTTON_MIDDLE:
+        return VK::MButton;
+    case SDL_BUTTON_X1:
+        return VK::XButton1;
+    case SDL_BUTTON_X2:
+        return VK::XButton2;
+    default:
+        return 0;
     }
 }
 
@@ -120,10 +126,17 @@ int ScancodeFromVirtualKey(int virtualKey)
 {
     switch (virtualKey)
     {
-    case VK::Shift: virtualKey = VK::LShift; break;
-    case VK::Control: virtualKey = VK::LControl; break;
-    case VK::Menu: virtualKey = VK::LMenu; break;
-    default: break;
+    case VK::Shift:
+        virtualKey = VK::LShift;
+        break;
+    case VK::Control:
+        virtualKey = VK::LControl;
+        break;
+    case VK::Menu:
+        virtualKey = VK::LMenu;
+        break;
+    default:
+        break;
     }
     if (virtualKey <= 0)
         return -1;

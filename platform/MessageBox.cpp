@@ -67,10 +67,14 @@ MessageBoxAnswer DefaultMessageBox(MessageBoxKind kind, const std::string& text,
     }
     switch (pressed)
     {
-    case kYes: return MessageBoxAnswer::Yes;
-    case kNo: return MessageBoxAnswer::No;
-    case kCancel: return MessageBoxAnswer::Cancel;
-    default: return MessageBoxAnswer::None;
+    case kYes:
+        return MessageBoxAnswer::Yes;
+    case kNo:
+        return MessageBoxAnswer::No;
+    case kCancel:
+        return MessageBoxAnswer::Cancel;
+    default:
+        return MessageBoxAnswer::None;
     }
 }
 

@@ -8,7 +8,7 @@ namespace TolvekEngine::Platform
 
 enum class MessageBoxKind
 {
-    Ok,               // information, one OK button
+    Ok,                // information, one OK button
     YesNoCancelWarning // warning icon, Yes, No and Cancel
 };
 
@@ -21,8 +21,8 @@ enum class MessageBoxAnswer
     Cancel
 };
 
-using MessageBoxFunction =
-    std::function<MessageBoxAnswer(MessageBoxKind, const std::string& text, const std::string& caption)>;
+using MessageBoxFunction = std::function<MessageBoxAnswer(MessageBoxKind, const std::string& text,
+                                                          const std::string& caption)>;
 
 // Every message box of the program goes through here. The default shows a modal SDL box and,
 // when none can be shown (no display), writes the texts to standard error.

@@ -8,9 +8,9 @@
 
 namespace TolvekEngine::Platform
 {
-static_assert(PadState::AxisTriggerRight == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-static_assert(PadState::ButtonDpadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-static_assert(PadState::ButtonStart == SDL_CONTROLLER_BUTTON_START);
+static_assert(int(PadState::AxisTriggerRight) == int(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+static_assert(int(PadState::ButtonDpadRight) == int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+static_assert(int(PadState::ButtonStart) == int(SDL_CONTROLLER_BUTTON_START));
 
 namespace
 {
@@ -75,28 +75,46 @@ float PadValue(const PadState& state, int padButton)
         return StickValue(state.mAxes[PadState::AxisRightX], kRightStickDeadZone, false);
     case PadButtonRightStickY:
         return StickValue(state.mAxes[PadState::AxisRightY], kRightStickDeadZone, true);
-    case PadButtonAxis4: return TriggerValue(state.mAxes[PadState::AxisTriggerLeft]);
-    case PadButtonAxis5: return TriggerValue(state.mAxes[PadState::AxisTriggerRight]);
-    case PadButtonStart: return button(PadState::ButtonStart);
-    case PadButtonSelect: return button(PadState::ButtonBack);
-    case PadButtonLeft: return button(PadState::ButtonDpadLeft);
-    case PadButtonRight: return button(PadState::ButtonDpadRight);
-    case PadButtonUp: return button(PadState::ButtonDpadUp);
-    case PadButtonDown: return button(PadState::ButtonDpadDown);
-    case PadButtonA: return button(PadState::ButtonA);
-    case PadButtonB: return button(PadState::ButtonB);
-    case PadButtonX: return button(PadState::ButtonX);
-    case PadButtonY: return button(PadState::ButtonY);
-    case PadButtonL1: return button(PadState::ButtonLeftShoulder);
-    case PadButtonR1: return button(PadState::ButtonRightShoulder);
+    case PadButtonAxis4:
+        return TriggerValue(state.mAxes[PadState::AxisTriggerLeft]);
+    case PadButtonAxis5:
+        return TriggerValue(state.mAxes[PadState::AxisTriggerRight]);
+    case PadButtonStart:
+        return button(PadState::ButtonStart);
+    case PadButtonSelect:
+        return button(PadState::ButtonBack);
+    case PadButtonLeft:
+        return button(PadState::ButtonDpadLeft);
+    case PadButtonRight:
+        return button(PadState::ButtonDpadRight);
+    case PadButtonUp:
+        return button(PadState::ButtonDpadUp);
+    case PadButtonDown:
+        return button(PadState::ButtonDpadDown);
+    case PadButtonA:
+        return button(PadState::ButtonA);
+    case PadButtonB:
+        return button(PadState::ButtonB);
+    case PadButtonX:
+        return button(PadState::ButtonX);
+    case PadButtonY:
+        return button(PadState::ButtonY);
+    case PadButtonL1:
+        return button(PadState::ButtonLeftShoulder);
+    case PadButtonR1:
+        return button(PadState::ButtonRightShoulder);
     case PadButtonL2:
         return TriggerValue(state.mAxes[PadState::AxisTriggerLeft]) > 0.0f ? 1.0f : 0.0f;
     case PadButtonR2:
         return TriggerValue(state.mAxes[PadState::AxisTriggerRight]) > 0.0f ? 1.0f : 0.0f;
-    case PadButtonL3: return button(PadState::ButtonLeftStick);
-    case PadButtonR3: return button(PadState::ButtonRightStick);
-    case PadButtonHome: return button(PadState::ButtonGuide);
-    default: return 0.0f;
+    case PadButtonL3:
+        return button(PadState::ButtonLeftStick);
+    case PadButtonR3:
+        return button(PadState::ButtonRightStick);
+    case PadButtonHome:
+        return button(PadState::ButtonGuide);
+    default:
+        return 0.0f;
     }
 }
 

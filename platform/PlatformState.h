@@ -25,11 +25,15 @@ struct State
     bool mFocused = false;
     std::optional<bool> mFocusOverride;
     int mCursorCounter = 0;
+    bool mSyntheticPointer = false;
     int mMouseX = 0;
     int mMouseY = 0;
     // Down count per virtual key: two platform keys can give the same virtual key.
     std::array<int, 256> mKeyDown{};
 };
+
+// The mouse id that marks pushed mouse events.
+constexpr Uint32 kInjectedMouseId = 0x7E57;
 
 State& GetState();
 

@@ -68,9 +68,9 @@ WindowHandle CreateMainWindow(const std::string& title, int width, int height,
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    state.mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                     SDL_WINDOWPOS_UNDEFINED, width, height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    state.mWindow =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!state.mWindow)
     {
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
@@ -257,7 +257,7 @@ void WarpCursor(int x, int y)
     auto& state = GetState();
     state.mMouseX = x;
     state.mMouseY = y;
-    if (state.mWindow && !state.mDestroyed)
+    if (state.mWindow && !state.mDestroyed && !state.mSyntheticPointer)
         SDL_WarpMouseInWindow(state.mWindow, x, y);
 }
 

@@ -7,12 +7,12 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TimeSystem.h"
-#include "engine/core/components/Components.h"
 #include "engine/core/Utilities.h"
+#include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/RenderEngine.h"
-#include "engine/scripting/ScriptHooks.h"
 #include "engine/scripting/RegisterScripts.h"
+#include "engine/scripting/ScriptHooks.h"
 #include "engine/systems/AISystem.h"
 #include "engine/systems/AnimationSystem.h"
 #include "engine/systems/AudioSystem.h"
@@ -61,30 +61,54 @@ const char* FrameStepName(FrameStep step)
 {
     switch (step)
     {
-    case FrameStep::Time: return "Time";
-    case FrameStep::SceneManager: return "SceneManager";
-    case FrameStep::Input: return "Input";
-    case FrameStep::NavMesh: return "NavMesh";
-    case FrameStep::Animation: return "Animation";
-    case FrameStep::Audio: return "Audio";
-    case FrameStep::PlayScripts: return "PlayScripts";
-    case FrameStep::Flocking: return "Flocking";
-    case FrameStep::PhysicsToBodies: return "PhysicsToBodies";
-    case FrameStep::PhysicsStep: return "PhysicsStep";
-    case FrameStep::PhysicsFromBodies: return "PhysicsFromBodies";
-    case FrameStep::Particles: return "Particles";
-    case FrameStep::AnimationTimers: return "AnimationTimers";
-    case FrameStep::PlayExit: return "PlayExit";
-    case FrameStep::PhysicsDebugDraw: return "PhysicsDebugDraw";
-    case FrameStep::Cameras: return "Cameras";
-    case FrameStep::Renderables: return "Renderables";
-    case FrameStep::ClearWindow: return "ClearWindow";
-    case FrameStep::GameScene: return "GameScene";
-    case FrameStep::ResetGLState: return "ResetGLState";
-    case FrameStep::ClearRenderers: return "ClearRenderers";
-    case FrameStep::HotKeys: return "HotKeys";
-    case FrameStep::EndFrameFlush: return "EndFrameFlush";
-    case FrameStep::Swap: return "Swap";
+    case FrameStep::Time:
+        return "Time";
+    case FrameStep::SceneManager:
+        return "SceneManager";
+    case FrameStep::Input:
+        return "Input";
+    case FrameStep::NavMesh:
+        return "NavMesh";
+    case FrameStep::Animation:
+        return "Animation";
+    case FrameStep::Audio:
+        return "Audio";
+    case FrameStep::PlayScripts:
+        return "PlayScripts";
+    case FrameStep::Flocking:
+        return "Flocking";
+    case FrameStep::PhysicsToBodies:
+        return "PhysicsToBodies";
+    case FrameStep::PhysicsStep:
+        return "PhysicsStep";
+    case FrameStep::PhysicsFromBodies:
+        return "PhysicsFromBodies";
+    case FrameStep::Particles:
+        return "Particles";
+    case FrameStep::AnimationTimers:
+        return "AnimationTimers";
+    case FrameStep::PlayExit:
+        return "PlayExit";
+    case FrameStep::PhysicsDebugDraw:
+        return "PhysicsDebugDraw";
+    case FrameStep::Cameras:
+        return "Cameras";
+    case FrameStep::Renderables:
+        return "Renderables";
+    case FrameStep::ClearWindow:
+        return "ClearWindow";
+    case FrameStep::GameScene:
+        return "GameScene";
+    case FrameStep::ResetGLState:
+        return "ResetGLState";
+    case FrameStep::ClearRenderers:
+        return "ClearRenderers";
+    case FrameStep::HotKeys:
+        return "HotKeys";
+    case FrameStep::EndFrameFlush:
+        return "EndFrameFlush";
+    case FrameStep::Swap:
+        return "Swap";
     }
     return "?";
 }
@@ -159,12 +183,14 @@ bool TolvekApplication::StartUp()
 
 void TolvekApplication::RunTurn()
 {
-    Platform::PumpMessages([this](const Platform::WindowMessage& message) {
-        if (message.mType == Platform::MessageType::Quit)
-            mRunning = false;
-        Platform::DispatchMessage(message);
-        InputSystem::GetInstance().HandleMessage(message);
-    });
+    Platform::PumpMessages(
+        [this](const Platform::WindowMessage& message)
+        {
+            if (message.mType == Platform::MessageType::Quit)
+                mRunning = false;
+            Platform::DispatchMessage(message);
+            InputSystem::GetInstance().HandleMessage(message);
+        });
     Frame();
 }
 
@@ -430,7 +456,9 @@ intptr_t WndProc(const Platform::WindowMessage& message)
     auto& app = TolvekApplication::GetInstance();
     switch (message.mType)
     {
-    case Platform::MessageType::Destroy: app.Shutdown(); break;
+    case Platform::MessageType::Destroy:
+        app.Shutdown();
+        break;
     case Platform::MessageType::Size:
         if (message.mSizeType == Platform::SizeType::Minimized)
             break;
@@ -449,7 +477,8 @@ intptr_t WndProc(const Platform::WindowMessage& message)
     case Platform::MessageType::DropFiles:
         TolvekEditor::EditorManager::GetInstance().OnDropFiles(message.mDrop);
         break;
-    default: break;
+    default:
+        break;
     }
     return Platform::DefWindowProc(message);
 }

@@ -26,14 +26,14 @@ enum class FrameStep
     NavMesh,
     Animation,
     Audio,
-    PlayScripts,     // update switches, pending Init, script updates
+    PlayScripts, // update switches, pending Init, script updates
     Flocking,
     PhysicsToBodies,
     PhysicsStep,
     PhysicsFromBodies,
     Particles,
     AnimationTimers,
-    PlayExit,        // not playing: the pending Exit
+    PlayExit, // not playing: the pending Exit
     PhysicsDebugDraw,
     Cameras,
     Renderables,

@@ -44,7 +44,8 @@ std::vector<fs::directory_entry> SortedEntries(const fs::path& folder)
     for (; !error && it != fs::directory_iterator(); it.increment(error))
         entries.push_back(*it);
     std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+              [](const auto& a, const auto& b)
+              { return a.path().filename() < b.path().filename(); });
     return entries;
 }
 
@@ -219,14 +220,16 @@ std::string FileSystem::ResolveFile(const std::string& s) const
     }
     const std::string wanted = FileNamePart(s);
     std::string result;
-    Walk(mCurrentFolder, [&](const fs::directory_entry& entry) {
-        if (entry.path().filename().string() != wanted)
-            return false;
-        fs::path found = entry.path();
-        MakeRelativePath(found);
-        result = found.string();
-        return true;
-    });
+    Walk(mCurrentFolder,
+         [&](const fs::directory_entry& entry)
+         {
+             if (entry.path().filename().string() != wanted)
+                 return false;
+             fs::path found = entry.path();
+             MakeRelativePath(found);
+             result = found.string();
+             return true;
+         });
     if (result.empty())
         TV_ENGINE_LOG()->info("[FileSystem] File Not Found");
     return result;
@@ -246,15 +249,17 @@ std::string FileSystem::ResolveFolder(const std::string& s) const
     }
     const std::string wanted = FileNamePart(s);
     std::string result;
-    Walk(mRootFolder, [&](const fs::directory_entry& entry) {
-        const fs::path name = entry.path().filename();
-        if (name.has_extension() || name.string() != wanted)
-            return false;
-        fs::path found = entry.path();
-        MakeRelativePath(found);
-        result = found.string();
-        return true;
-    });
+    Walk(mRootFolder,
+         [&](const fs::directory_entry& entry)
+         {
+             const fs::path name = entry.path().filename();
+             if (name.has_extension() || name.string() != wanted)
+                 return false;
+             fs::path found = entry.path();
+             MakeRelativePath(found);
+             result = found.string();
+             return true;
+         });
     if (result.empty())
         TV_ENGINE_LOG()->info("[FileSystem] Folder Not Found");
     return result;
@@ -323,8 +328,8 @@ int FileSystem::GetFileType(const fs::path& p) const
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (extension == ".JPEG" || extension == ".JPG" || extension == ".PNG")
         return kImage;
-    if (extension == ".TXT" || extension == ".CPP" || extension == ".PREFAB" ||
-        extension == ".H" || extension == ".CS")
+    if (extension == ".TXT" || extension == ".CPP" || extension == ".PREFAB" || extension == ".H" ||
+        extension == ".CS")
         return kDocument;
     return kOther;
 }

@@ -49,7 +49,10 @@ public:
     // Milliseconds of the steady clock since start-up; the double-click test reads it.
     static int32_t SteadyMilliseconds();
     // Replaces the double-click clock (null restores the steady one); for tests.
-    void SetClickClock(MillisecondClock clock) { mClickClock = clock ? clock : &SteadyMilliseconds; }
+    void SetClickClock(MillisecondClock clock)
+    {
+        mClickClock = clock ? clock : &SteadyMilliseconds;
+    }
 
     Platform::InputManager mManager;
     Platform::InputMap mInputMap{mManager};

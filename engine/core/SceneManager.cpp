@@ -5,6 +5,7 @@
 #include "engine/core/GUITool.h"
 #include "engine/core/InputSystem.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Utilities.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/AssetsLoader.h"
 #include "engine/graphics/CameraManager.h"
@@ -25,11 +26,7 @@ namespace TolvekEngine
 
 namespace
 {
-std::string FileNamePart(const std::string& path)
-{
-    const auto slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+const std::string kSceneFolder = "Assets\\Scene\\";
 
 // Every collision object goes, last first, a rigid body's motion state with it; then every
 // shape of the physics system's list.
@@ -58,6 +55,21 @@ void SceneManager::Update()
     if (mChangeScene)
     {
         ClearScene();
+        ECSWorld& world = ECSWorld::GetInstance();
+        if (world.mSerializer.LoadScene(world.mRegistry, mNextScenePath, true, true))
+        {
+            SetSceneName(mNextScenePath);
+            if (TolvekEditor::GUITool::GetInstance().mPlaying)
+                ScriptHooks::GetInstance().RunSceneLoadInits(world.mRegistry.mScriptSection,
+                                                             &world.mRegistry);
+        }
+        else
+        {
+            // No other scene is loaded in its place: the world stays empty and keeps the name
+            // of the scene that was current.
+            TV_ENGINE_LOG()->warn("[SCENE_MGR] Unable to locate scene {0}. No scene loaded.",
+                                  mNextScenePath);
+        }
         mGamePaused = false;
         mChangeScene = false;
         mNextScenePath.clear();
@@ -84,20 +96,38 @@ bool SceneManager::SaveCurrent()
 {
     std::string name = mSaveAsName.empty() ? mSceneName : mSaveAsName;
     const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos || name.substr(dot + 1) != "scene")
+    if (dot == std::string::npos || name.compare(dot + 1, std::string::npos, "scene") != 0)
         name += ".scene";
-    SetSceneName(name);
-    mSceneFiles.insert(name);
     mSaveRequested = false;
     mSaveAsName.clear();
-    return false;
+
+    // The name becomes part of a path below the scene folder.
+    if (name.find_first_of("\\/") != std::string::npos || name.find("..") != std::string::npos)
+    {
+        TV_CLIENT_LOG()->error("[SCENE_MGR] Scene not saved: \"{0}\" is not a plain file name",
+                               name);
+        return false;
+    }
+
+    // Only a scene that reached its file becomes the current one and joins the file set.
+    ECSWorld& world = ECSWorld::GetInstance();
+    if (!world.mSerializer.SaveScene(world.mRegistry, kSceneFolder + name))
+    {
+        TV_CLIENT_LOG()->error("[SCENE_MGR] Unable to save scene to {0}", name);
+        return false;
+    }
+    SetSceneName(name);
+    mSceneFiles.insert(name);
+    TV_CLIENT_LOG()->info("[SCENE_MGR] Scene saved to {0}", name);
+    return true;
 }
 
 void SceneManager::SetSceneName(const std::string& path)
 {
     if (path.empty())
         return;
-    std::string name = FileNamePart(path);
+    std::string name;
+    ExtractFileName(path, name);
     if (name.find('.') == std::string::npos)
         name += ".scene";
     mSceneName = name;

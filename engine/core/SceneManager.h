@@ -17,7 +17,9 @@ public:
     void Update();
 
     // Saves the world as "Assets\\Scene\\" + (mSaveAsName or mSceneName), ".scene" appended when
-    // the name lacks that extension. Returns whether the file was written.
+    // the name lacks that extension; the saved name becomes the current one. Returns whether
+    // the file was written: a name with a separator or ".." is refused, and a failed write
+    // changes neither the current name nor the file set. The request is consumed either way.
     bool SaveCurrent();
 
     // Stores the file-name part of path (after the last backslash) as the current scene name,

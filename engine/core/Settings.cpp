@@ -34,8 +34,7 @@ std::string SettingValue(const std::unordered_map<std::string, std::string>& val
     return it == values.end() ? std::string() : it->second;
 }
 
-bool SettingFlag(const std::unordered_map<std::string, std::string>& values,
-                 const std::string& key)
+bool SettingFlag(const std::unordered_map<std::string, std::string>& values, const std::string& key)
 {
     return SettingValue(values, key) == "1";
 }

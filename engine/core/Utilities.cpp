@@ -132,9 +132,9 @@ bool StripToExtension(std::string& name)
 bool CopyFileTo(const std::string& source, const std::string& destination)
 {
     std::error_code error;
-    const bool copied = std::filesystem::copy_file(
-        ToNativePath(source), ToNativePath(destination),
-        std::filesystem::copy_options::overwrite_existing, error);
+    const bool copied =
+        std::filesystem::copy_file(ToNativePath(source), ToNativePath(destination),
+                                   std::filesystem::copy_options::overwrite_existing, error);
     return !copied || error;
 }
 
@@ -163,10 +163,17 @@ YesNoCancel AskYesNoCancel(const std::string& text, const std::string& caption)
     YesNoCancel result;
     switch (Platform::ShowMessageBox(Platform::MessageBoxKind::YesNoCancelWarning, text, caption))
     {
-    case Platform::MessageBoxAnswer::Cancel: result.mCancelled = true; break;
-    case Platform::MessageBoxAnswer::Yes: result.mYes = true; break;
-    case Platform::MessageBoxAnswer::No: result.mNo = true; break;
-    default: break;
+    case Platform::MessageBoxAnswer::Cancel:
+        result.mCancelled = true;
+        break;
+    case Platform::MessageBoxAnswer::Yes:
+        result.mYes = true;
+        break;
+    case Platform::MessageBoxAnswer::No:
+        result.mNo = true;
+        break;
+    default:
+        break;
     }
     return result;
 }

@@ -53,10 +53,9 @@ void Camera::UpdatePerspective()
     const auto& render = RenderEngine::GetInstance();
     if (render.mScreenHeight == 0)
         return;
-    mProjection = PerspectiveMatrix(mFov,
-                                    static_cast<float>(render.mScreenWidth) /
-                                        static_cast<float>(render.mScreenHeight),
-                                    mNear, mFar);
+    mProjection = PerspectiveMatrix(
+        mFov, static_cast<float>(render.mScreenWidth) / static_cast<float>(render.mScreenHeight),
+        mNear, mFar);
 }
 
 void Camera::Release()

@@ -46,7 +46,7 @@ void CameraManager::Update()
                                                   : 1.0f;
     camera.mPerspectiveMatrix = PerspectiveMatrix(camera.mFov, aspect, camera.mNear, camera.mFar);
     const float3 up = camera.mWorldUp.GetSelectedIndex() == 1 ? float3{0.0f, 0.0f, 1.0f}
-                                                     : float3{0.0f, 1.0f, 0.0f};
+                                                              : float3{0.0f, 1.0f, 0.0f};
     camera.mViewMatrix = LookAtMatrix(transform.mPosition, camera.mFront, up);
 }
 

@@ -109,8 +109,7 @@ bool RenderEngine::RecreateScreenFramebuffers()
         glGenTextures(1, &mScreenTextures[i]);
         glBindFramebuffer(GL_FRAMEBUFFER, mScreenFramebuffers[i]);
         glBindTexture(GL_TEXTURE_2D, mScreenTextures[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -137,13 +136,9 @@ void RenderEngine::UpdateRenderables()
         ResolveRenderables(*this);
 }
 
-void RenderEngine::UpdateRender2DAnchors()
-{
-}
+void RenderEngine::UpdateRender2DAnchors() {}
 
-void RenderEngine::UpdateTextAnchors()
-{
-}
+void RenderEngine::UpdateTextAnchors() {}
 
 void RenderEngine::LoadSkybox(const std::string& path, bool makeCurrent)
 {

@@ -270,52 +270,6 @@ bool ReadSequence(const rapidjson::Value& element, std::vector<AnimationSequence
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(ToNativePath(path), std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// The text goes to a temporary file beside the target, which is then renamed over it: a
-// failed write leaves the old file as it was.
-bool WriteWholeFile(const std::string& path, const std::string& text)
-{
-    const std::filesystem::path target = ToNativePath(path);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out)
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error)
-    {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
-// Strict JSON, parsed without recursion so that deeply nested input cannot exhaust the stack.
-bool ParseJson(rapidjson::Document& document, const std::string& text)
-{
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !document.HasParseError();
-}
-
 bool HasPathSeparatorOrParent(const std::string& name)
 {
     return name.find_first_of("\\/") != std::string::npos || name.find("..") != std::string::npos;
@@ -396,7 +350,7 @@ std::string WriteAnimatorText(const std::string& id, bool looping, const std::st
 bool ParseAnimatorText(const std::string& text, const std::string& path, AnimatorLoadRequest& out)
 {
     rapidjson::Document document;
-    if (!ParseJson(document, text))
+    if (!Serializer::ParseDocument(document, text))
     {
         TV_ENGINE_LOG()->warn("Unable to locate {0}", path);
         return false;
@@ -432,7 +386,7 @@ bool ParseAnimatorText(const std::string& text, const std::string& path, Animato
 bool Serializer::LoadAnimator(const std::string& path)
 {
     std::string text;
-    if (!ReadWholeFile(path, text))
+    if (!Serializer::ReadTextFile(path, text))
         return false;
     AnimatorLoadRequest request;
     if (!ParseAnimatorText(text, path, request))
@@ -452,13 +406,57 @@ bool Serializer::SaveAnimator(const SkeletalAnimator& animator)
     }
     const std::string text = WriteAnimatorText(id, animator.mLooping, animator.mModelName,
                                                animator.mModelPath, animator.mSequences);
-    if (!WriteWholeFile("Assets\\Animators\\" + name, text))
+    if (!Serializer::WriteTextFile("Assets\\Animators\\" + name, text))
     {
         TV_CLIENT_LOG()->error("Animator \"{0}\" not saved: the file cannot be written", name);
         return false;
     }
     TV_CLIENT_LOG()->info("Animator \"{0}\" saved", name);
     return true;
+}
+
+bool Serializer::ReadTextFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(ToNativePath(path), std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool Serializer::WriteTextFile(const std::string& path, std::string_view text)
+{
+    const std::filesystem::path target = ToNativePath(path);
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out)
+        {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    if (error)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool Serializer::ParseDocument(rapidjson::Document& document, std::string_view text)
+{
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    return !document.HasParseError();
 }
 
 } // namespace TolvekEngine

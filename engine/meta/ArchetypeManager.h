@@ -1,13 +1,19 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "engine/meta/AnimatorData.h"
+#include "engine/meta/TypeDetail.h"
 
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace TolvekEngine
 {
+
+class EntityRegistry;
 
 // The single record of each prefab's file and of the live entities that are its instances.
 // The templates themselves live in the component and script lists, their names and ids in the
@@ -39,6 +45,18 @@ public:
     // LoadArchetype reads a prefab file into templates; the root's archetype id, or -1.
     bool SaveArchetype(int entity, std::string name);
     int LoadArchetype(const std::string& path);
+
+    // The asset lists of a prefab file (PrefabSerializer.cpp). The Collect operations append
+    // the entries of the entity and of every entity below it, root first; the Save operations
+    // write "Models" and "Materials" sorted by id then path, each entry once, without entries
+    // whose path is empty.
+    void CollectModels(EntityRegistry& registry, int entity,
+                       std::vector<std::pair<std::string, std::string>>& out);
+    void CollectMaterials(EntityRegistry& registry, int entity,
+                          std::vector<std::pair<std::string, std::string>>& out);
+    void CollectAnimators(EntityRegistry& registry, int entity, std::vector<AnimatorInfo>& out);
+    void SaveArchetypeModels(EntityRegistry& registry, int root, TolvekMeta::JsonWriter& writer);
+    void SaveArchetypeMaterials(EntityRegistry& registry, int root, TolvekMeta::JsonWriter& writer);
 
 private:
     friend class Singleton<ArchetypeManager>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ecs/EntityRegistry.h"
+#include "engine/meta/AnimatorData.h"
 #include "engine/meta/ReflectedTypes.h"
 #include "engine/meta/TypeDetail.h"
 #include "engine/scripting/OrderedMap.h"
@@ -8,12 +9,15 @@
 #include "engine/scripting/ScriptSection.h"
 #include "engine/scripting/ScriptTypeTable.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace TolvekEngine
 {
@@ -219,6 +223,57 @@ public:
     // The file readers and writers (scenes, prefabs, animators) are declared in blocks of
     // their own below this line.
 
+    // Scene files (SceneSerializer.cpp). SaveScene writes the whole scene to a temporary file
+    // beside path and renames it over path; false, logged, when that fails, and then the old
+    // file stays whole. LoadScene reads the sections "Skybox", "Prefabs", "Materials",
+    // "Models", "Instance_Models", "Animators" and, with loadEntities, "ECS", in that order
+    // whatever their order in the file; drainAssets loads the queued assets at the end.
+    // False when the file does not open or does not parse.
+    bool SaveScene(EntityRegistry& registry, const std::string& path);
+    bool LoadScene(EntityRegistry& registry, const std::string& path, bool loadEntities,
+                   bool drainAssets);
+
+    // Section writers: each appends one top-level member.
+    void SaveSkybox(JsonWriter& writer);
+    void SavePrefabs(JsonWriter& writer);
+    void SaveMaterials(JsonWriter& writer,
+                       const std::vector<std::pair<std::string, std::string>>& list);
+    void SaveModels(JsonWriter& writer, const std::vector<std::pair<std::string, std::string>>& list);
+    void SaveInstanceModels(JsonWriter& writer);
+    void SaveAnimators(JsonWriter& writer, const std::vector<AnimatorInfo>& list);
+    void SaveECS(EntityRegistry& registry, JsonWriter& writer);
+
+    // Entity-record writers, shared with the prefab files.
+    void SaveComponents(EntityRegistry& registry, int entity, JsonWriter& writer);
+    void SaveScripts(EntityRegistry& registry, JsonWriter& writer, int entity);
+    void SavePrefabName(JsonWriter& writer, int entity);
+    void SaveChildren(EntityRegistry& registry, JsonWriter& writer, int entity);
+
+    // Section readers; each takes the document root and skips a section that is absent or
+    // not of its JSON type.
+    void LoadSkybox(const JsonValue& root);
+    void LoadPrefabs(const JsonValue& root);
+    void LoadMaterials(const JsonValue& root);
+    void LoadModels(const JsonValue& root);
+    void LoadInstanceModels(const JsonValue& root);
+    void LoadAnimators(const JsonValue& root);
+    void LoadECS(EntityRegistry& registry, const JsonValue& root);
+
+    // Entity-member readers: each acts only on a member with its own key ("EntityScripts",
+    // "PrefabName", "Child"), so a caller may offer every member to every reader.
+    void LoadScripts(EntityRegistry& registry, const JsonValue::Member& member, int entity);
+    void LoadPrefabName(EntityRegistry& registry, const JsonValue::Member& member, int entity);
+    void LoadChildren(EntityRegistry& registry, const JsonValue::Member& member, int parent);
+
+    // Archetype-member readers for the prefab files: "EntityScripts" into the templates of
+    // archetypeId, "Child" into child templates named after their "EntityNameComponent".
+    void LoadArchetypeScripts(EntityRegistry& registry, const JsonValue::Member& member,
+                              int archetypeId);
+    void LoadArchetypeChildren(EntityRegistry& registry, const JsonValue::Member& member,
+                               int archetypeId);
+    void LoadArchetypeChild(EntityRegistry& registry, const JsonValue::Member& member,
+                            int parentArchetypeId, std::map<int, std::vector<int>>& table);
+
     // Animator files, "Assets\\Animators\\" + id + ".animator". SaveAnimator writes the file
     // whole (temporary file, then rename) and refuses an id that is not a plain file name;
     // false when nothing was written. LoadAnimator reads a file and queues it in the asset
@@ -231,6 +286,15 @@ public:
     // and returns its archetype id, -1 when the document holds no "ArcheActor" object.
     void SaveArcheActor(EntityRegistry& registry, int entity, JsonWriter& writer);
     int LoadArcheActor(EntityRegistry& registry, const JsonValue& document, const std::string& name);
+
+    // Whole-file text for the prefab and animator files. ReadTextFile: false when the file
+    // does not open. WriteTextFile writes a temporary file beside path and renames it over
+    // path, so a failed save leaves the old file whole; false when either step fails.
+    // ParseDocument: strict JSON, parsed without recursion (deeply nested input cannot
+    // exhaust the stack); false on a syntax error.
+    static bool ReadTextFile(const std::string& path, std::string& out);
+    static bool WriteTextFile(const std::string& path, std::string_view text);
+    static bool ParseDocument(rapidjson::Document& document, std::string_view text);
 };
 
 template <typename T>

@@ -63,9 +63,7 @@ void AnimationSystem::Update()
     ResolveIndices<SkeletalAnimationComponent>(registry, this);
 }
 
-void AnimationSystem::UpdateTimers()
-{
-}
+void AnimationSystem::UpdateTimers() {}
 
 void AnimationSystem::Draw()
 {

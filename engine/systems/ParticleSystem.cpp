@@ -8,8 +8,6 @@ void ParticleSystem::Init()
     mInitialised = true;
 }
 
-void ParticleSystem::Update()
-{
-}
+void ParticleSystem::Update() {}
 
 } // namespace TolvekEngine

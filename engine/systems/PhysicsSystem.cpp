@@ -32,8 +32,8 @@ void PhysicsSystem::Init()
     mGhostPairCallback = new btGhostPairCallback();
     mBroadphase->getOverlappingPairCache()->setInternalGhostPairCallback(mGhostPairCallback);
     mSolver = new btSequentialImpulseConstraintSolver();
-    mWorld = new btDiscreteDynamicsWorld(mDispatcher, mBroadphase, mSolver,
-                                         mCollisionConfiguration);
+    mWorld =
+        new btDiscreteDynamicsWorld(mDispatcher, mBroadphase, mSolver, mCollisionConfiguration);
     mWorld->setGravity(btVector3(0.0f, -9.8f, 0.0f));
 }
 

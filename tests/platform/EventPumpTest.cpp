@@ -38,14 +38,17 @@ protected:
     std::vector<WindowMessage> Drain()
     {
         std::vector<WindowMessage> seen;
-        PumpMessages([&](const WindowMessage& message) {
-            seen.push_back(message);
-            DispatchMessage(message);
-        });
+        PumpMessages(
+            [&](const WindowMessage& message)
+            {
+                seen.push_back(message);
+                DispatchMessage(message);
+            });
         return seen;
     }
 
-    static std::vector<WindowMessage> OfType(const std::vector<WindowMessage>& all, MessageType type)
+    static std::vector<WindowMessage> OfType(const std::vector<WindowMessage>& all,
+                                             MessageType type)
     {
         std::vector<WindowMessage> found;
         for (const auto& m : all)
@@ -164,22 +167,26 @@ TEST_F(EventPump, OneDropOfSeveralFilesIsOneMessageOfRootRelativeNames)
     PushDroppedFiles({(root.Path() / "Assets/Scene/a.scene").string(),
                       (root.Path() / "Assets/Archetypes/WBC.prefab").string()});
     std::vector<std::size_t> dropSizes;
-    PumpMessages([&](const WindowMessage& message) {
-        if (message.mType == MessageType::DropFiles && message.mDrop)
-            dropSizes.push_back(message.mDrop->mPaths.size());
-    });
+    PumpMessages(
+        [&](const WindowMessage& message)
+        {
+            if (message.mType == MessageType::DropFiles && message.mDrop)
+                dropSizes.push_back(message.mDrop->mPaths.size());
+        });
     EXPECT_EQ(dropSizes, std::vector<std::size_t>{2u});
 
     // Read while the message is handled, as the window procedure does.
     PushDroppedFiles({(root.Path() / "Assets/Scene/a.scene").string()});
     std::vector<std::string> names;
-    PumpMessages([&](const WindowMessage& message) {
-        if (message.mType == MessageType::DropFiles)
+    PumpMessages(
+        [&](const WindowMessage& message)
         {
-            names = TolvekEngine::GetDroppedFiles(message.mDrop);
-            EXPECT_TRUE(message.mDrop->mPaths.empty()) << "the drop is released once read";
-        }
-    });
+            if (message.mType == MessageType::DropFiles)
+            {
+                names = TolvekEngine::GetDroppedFiles(message.mDrop);
+                EXPECT_TRUE(message.mDrop->mPaths.empty()) << "the drop is released once read";
+            }
+        });
     EXPECT_EQ(names, std::vector<std::string>{"Assets\\Scene\\a.scene"});
 }
 

@@ -72,7 +72,8 @@ TEST(PadInput, MapEdgesComeFromTheLastTwoSamples)
     map.MapFloat(11, pad, PadButtonLeftStickX, 0.0f, 1.0f);
 
     PadState state = Connected();
-    auto sample = [&](const PadState& s) {
+    auto sample = [&](const PadState& s)
+    {
         InjectPadState(s);
         manager.Update();
     };

@@ -1,5 +1,5 @@
-#include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "platform/MessageBox.h"
 #include "tests/support/ShellSupport.h"
 
 #include "engine/core/Utilities.h"

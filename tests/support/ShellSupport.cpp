@@ -14,8 +14,8 @@ TempDir::TempDir()
     const auto base = std::filesystem::temp_directory_path();
     for (;;)
     {
-        mPath = base / ("tolvek-test-" + std::to_string(::getpid()) + "-" +
-                        std::to_string(counter++));
+        mPath =
+            base / ("tolvek-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         if (std::filesystem::create_directory(mPath))
             break;
     }
@@ -59,7 +59,8 @@ MessageBoxRecorder::MessageBoxRecorder()
 {
     mPrevious = TolvekEngine::Platform::SetMessageBoxFunction(
         [this](TolvekEngine::Platform::MessageBoxKind kind, const std::string& text,
-               const std::string& caption) {
+               const std::string& caption)
+        {
             mCalls.push_back({kind, text, caption});
             return mAnswer;
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 // Every component record, in the order in which the application registers them.
+// clang-format off
 #include "engine/core/components/EntityNameComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/core/components/RenderComponent.h"
@@ -23,3 +24,4 @@
 #include "engine/core/components/Flock.h"
 #include "engine/core/components/SelectedEntityComponent.h"
 #include "engine/core/components/PickingComponent.h"
+// clang-format on

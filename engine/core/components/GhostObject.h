@@ -7,6 +7,7 @@
 #include <utility>
 
 class btGhostObject;
+class Transform;
 
 // A trigger volume that reports which bodies overlap it. The ghost belongs to the physics world;
 // only the value of its owner entity may release it (Remove).
@@ -41,6 +42,8 @@ public:
 
     // Takes the ghost out of the physics world and deletes it with its shape.
     void Remove();
+    // Builds the trigger volume at the transform and adds it to the physics world.
+    static void Create(GhostObject& ghost, const Transform& transform);
 
     btGhostObject* mGhost = nullptr;
     int mOwnerID = -1;
@@ -53,8 +56,7 @@ public:
     bool ScriptFlag = true;
 };
 
-template <>
-struct TolvekEngine::ComponentTraits<GhostObject> : TolvekEngine::DefaultComponentTraits
+template <> struct TolvekEngine::ComponentTraits<GhostObject> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "class GhostObject";
     static constexpr bool kHasOwner = true;

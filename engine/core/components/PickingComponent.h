@@ -3,6 +3,8 @@
 #include "engine/core/ecs/ComponentTraits.h"
 
 class btCollisionObject;
+class Transform;
+struct float3;
 
 // The invisible box through which the editor picks an entity with the mouse. Its object belongs
 // to the physics world; only Remove (or the physics system's clear) deletes it.
@@ -18,6 +20,10 @@ public:
 
     // Takes the object out of the physics world and deletes it with its shape.
     void Remove();
+    // Builds the picking box (1.05 times halfExtents, scaled by the transform) and adds it to
+    // the physics world.
+    static void Create(PickingComponent& picking, const Transform& transform,
+                       const float3& halfExtents);
 
     btCollisionObject* mObject = nullptr;
     int mOwnerID = -1;

@@ -5,6 +5,7 @@
 #include "engine/meta/EnumString.h"
 
 class btRigidBody;
+class Transform;
 
 // A simulated or static body. The Bullet body belongs to the physics world; only the value of
 // its owner entity may release it (Remove).
@@ -16,6 +17,10 @@ public:
 
     // Takes the body out of the physics world and deletes it with its motion state and shape.
     void Remove();
+    // Builds the body from the component and the transform and adds it to the physics world.
+    // bounds: minimum corner then maximum corner; when each corner has a non-zero coordinate
+    // they give the half extents. See PhysicsBodies.cpp.
+    static void Create(RigidBody& body, const Transform& transform, const float (&bounds)[6]);
 
     bool mIsKinematic = false;
     bool mInvisWall = false;

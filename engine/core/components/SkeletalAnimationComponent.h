@@ -15,7 +15,8 @@ struct SkeletalAnimationComponent
 };
 
 template <>
-struct TolvekEngine::ComponentTraits<SkeletalAnimationComponent> : TolvekEngine::DefaultComponentTraits
+struct TolvekEngine::ComponentTraits<SkeletalAnimationComponent>
+    : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct SkeletalAnimationComponent";
 };

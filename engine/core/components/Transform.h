@@ -4,8 +4,7 @@
 #include "engine/core/ecs/ComponentTraits.h"
 #include "engine/core/math/Transform.h"
 
-template <>
-struct TolvekEngine::ComponentTraits<Transform> : TolvekEngine::DefaultComponentTraits
+template <> struct TolvekEngine::ComponentTraits<Transform> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "class Transform";
     // Re-applying a prefab keeps where the entity stands.

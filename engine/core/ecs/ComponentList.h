@@ -295,13 +295,13 @@ public:
     }
 
     // The template stored under the id, made from a fresh default value when there is none.
-    T& GetOrAddArchetype(int archetypeId) { return mArchetypes.try_emplace(archetypeId).first->second; }
+    T& GetOrAddArchetype(int archetypeId)
+    {
+        return mArchetypes.try_emplace(archetypeId).first->second;
+    }
 
     // The entity's value, or the shared default when it has none.
-    T& Get(int entity)
-    {
-        return Has(entity) ? mData[mSparse[entity]] : mDefault;
-    }
+    T& Get(int entity) { return Has(entity) ? mData[mSparse[entity]] : mDefault; }
 
     bool IsDirty(int entity) const
     {

@@ -45,7 +45,8 @@ public:
     class Iterator
     {
     public:
-        int GetEntity() const { return (*mDense)[mIndex]; }
+        // The entity found at the current index when the iterator reached it.
+        int GetEntity() const { return mEntity; }
         int operator*() const { return GetEntity(); }
 
         // The entity's value of one of the view's types (the list's default when it has none).
@@ -54,7 +55,12 @@ public:
             constexpr size_t index = Detail::IndexOfType<T, Ts...>();
             static_assert(index < sizeof...(Ts), "the type is not part of this view");
             ComponentList<T>& list = *std::get<index>(mRaw);
-            const int entity = GetEntity();
+            const int entity = mEntity;
+            if (index == mDriver && mIndex < list.mCount && list.mDense[mIndex] == entity)
+            {
+                // The driving list still holds the entity at the current slot.
+                return list.mData[mIndex];
+            }
             if (static_cast<size_t>(static_cast<unsigned>(entity)) >= list.mSparse.size())
             {
                 return list.mDefault;
@@ -88,8 +94,8 @@ public:
         Iterator() = default;
 
         Iterator(const Lists& lists, size_t driver, int end)
-            : mLists(lists), mRaw(std::apply([](const auto&... l) { return std::tuple(l.get()...); },
-                                             lists)),
+            : mLists(lists),
+              mRaw(std::apply([](const auto&... l) { return std::tuple(l.get()...); }, lists)),
               mDriver(driver), mIndex(0), mEnd(end)
         {
             SelectDriver(std::index_sequence_for<Ts...>{});
@@ -132,10 +138,13 @@ public:
         {
             while (mIndex < mEnd)
             {
-                if ((*mDriverActive)[mIndex] &&
-                    OthersActive((*mDense)[mIndex], std::index_sequence_for<Ts...>{}))
+                if ((*mDriverActive)[mIndex])
                 {
-                    return;
+                    mEntity = (*mDense)[mIndex];
+                    if (OthersActive(mEntity, std::index_sequence_for<Ts...>{}))
+                    {
+                        return;
+                    }
                 }
                 ++mIndex;
             }
@@ -146,6 +155,7 @@ public:
         const std::vector<int>* mDense = nullptr;
         const std::vector<std::uint8_t>* mDriverActive = nullptr;
         size_t mDriver = 0;
+        int mEntity = -1;
         int mIndex = 0;
         int mEnd = 0;
     };

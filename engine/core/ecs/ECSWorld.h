@@ -1,11 +1,11 @@
 #pragma once
 
+#include "editor/inspector/InspectorDispatcher.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/core/ecs/EventSystem.h"
 #include "engine/meta/Serializer.h"
-#include "editor/inspector/InspectorDispatcher.h"
 
 namespace TolvekEngine
 {
@@ -15,6 +15,7 @@ namespace TolvekEngine
 struct ECSWorld : public Singleton<ECSWorld>
 {
     EntityRegistry mRegistry;
+    // Entries are never removed (Publish keeps a reference to each event type's list).
     EventMap mEventMap;
     Serializer mSerializer;
 
@@ -27,8 +28,18 @@ struct ECSWorld : public Singleton<ECSWorld>
     // then its inspector adaptor and its serializer adaptor, both on that same list.
     template <typename T> void RegisterScript();
 
-    template <typename E> void Subscribe(void (E::*handler)()) { SubscribeEvent<E>(mEventMap, handler); }
-    template <typename E> void Publish(const E& record) { PublishEvent<E>(mEventMap, record); }
+    template <typename E> void Subscribe(void (E::*handler)())
+    {
+        SubscribeEvent<E>(mEventMap, handler);
+    }
+    template <typename E> void Publish(const E& record)
+    {
+        // The world is one object and its map never drops an entry, so each event type's list
+        // is found once; the registry publishes on every creation and destruction.
+        static std::vector<std::shared_ptr<IEventSystem>>& subscribers =
+            mEventMap[std::type_index(typeid(E))];
+        PublishEvent<E>(subscribers, record);
+    }
 
 private:
     friend class Singleton<ECSWorld>;

@@ -4,8 +4,8 @@
 #include "engine/core/components/Tags.h"
 #include "engine/core/ecs/ECSEditorHandler.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/meta/ArchetypeManager.h"
 #include "engine/core/ecs/EntityEvents.h"
+#include "engine/meta/ArchetypeManager.h"
 
 #include <algorithm>
 #include <iostream>
@@ -342,7 +342,8 @@ void EntityRegistry::SetParent(int parent, int child)
     }
     if (!IsAlive(parent) || !IsAlive(child))
     {
-        TV_ENGINE_LOG()->warn("EntityRegistry::SetParent (ENTITY NOT ALIVE) {0} {1}", parent, child);
+        TV_ENGINE_LOG()->warn("EntityRegistry::SetParent (ENTITY NOT ALIVE) {0} {1}", parent,
+                              child);
         return;
     }
     // The child must not be the parent's ancestor, or the tree would become a cycle that

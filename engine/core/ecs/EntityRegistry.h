@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -112,7 +113,7 @@ public:
     bool HasScriptByName(int entity, const std::string& name) const;
 
     // Tags: see TagManager. RemoveTag drops the entity's Tags component now and unfiles it.
-    int GetTagId(const std::string& name) const { return mTagManager.FindTagId(name); }
+    int GetTagId(std::string_view name) const { return mTagManager.FindTagId(name); }
     void RemoveTag(int entity);
 
     // Prefab (archetype) templates; see EntityRegistryArchetypes.cpp. Names get ids 0, 1, 2, ...

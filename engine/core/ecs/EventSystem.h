@@ -40,17 +40,23 @@ template <typename E> void SubscribeEvent(EventMap& map, void (E::*handler)())
     map[std::type_index(typeid(E))].push_back(std::make_shared<EventSystem<E>>(handler));
 }
 
-// Calls every subscriber of E in subscription order with a copy of the record made at the start
+// Calls every subscriber in subscription order with a copy of the record made at the start
 // of the call. A subscriber added while the call runs is reached too.
-template <typename E> void PublishEvent(EventMap& map, const E& record)
+template <typename E>
+void PublishEvent(std::vector<std::shared_ptr<IEventSystem>>& subscribers, const E& record)
 {
     E copy = record;
-    auto& subscribers = map[std::type_index(typeid(E))];
     for (size_t i = 0; i < subscribers.size(); ++i)
     {
         const std::shared_ptr<IEventSystem> subscriber = subscribers[i];
         subscriber->Invoke(&copy);
     }
+}
+
+// Publishes to the subscribers of E in the map (an empty list is filed when there is none).
+template <typename E> void PublishEvent(EventMap& map, const E& record)
+{
+    PublishEvent(map[std::type_index(typeid(E))], record);
 }
 
 } // namespace TolvekEngine

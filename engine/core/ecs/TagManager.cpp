@@ -66,7 +66,7 @@ void TagSet::Clear()
     mCount = 0;
 }
 
-int TagManager::GetOrCreateTagId(const std::string& name)
+int TagManager::GetOrCreateTagId(std::string_view name)
 {
     const auto found = mIdsByName.find(name);
     if (found != mIdsByName.end())
@@ -74,13 +74,13 @@ int TagManager::GetOrCreateTagId(const std::string& name)
         return found->second;
     }
     const int id = mNextTagId++;
-    mIdsByName.emplace(name, id);
-    mNamesById.emplace(id, name);
+    mIdsByName.emplace(std::string(name), id);
+    mNamesById.emplace(id, std::string(name));
     mSets.try_emplace(id);
     return id;
 }
 
-int TagManager::FindTagId(const std::string& name) const
+int TagManager::FindTagId(std::string_view name) const
 {
     const auto found = mIdsByName.find(name);
     return found != mIdsByName.end() ? found->second : -1;
@@ -92,7 +92,7 @@ int TagManager::GetTagOfEntity(int entity) const
     return found != mTagOfEntity.end() ? found->second : -1;
 }
 
-int TagManager::FirstEntityWithTag(const std::string& name) const
+int TagManager::FirstEntityWithTag(std::string_view name) const
 {
     const int id = FindTagId(name);
     if (id < 0)
@@ -107,7 +107,7 @@ int TagManager::FirstEntityWithTag(const std::string& name) const
     return set->second.mDense[0];
 }
 
-void TagManager::SetTag(Tags& value, const std::string& name, int entity)
+void TagManager::SetTag(Tags& value, std::string_view name, int entity)
 {
     const int id = FindTagId(name);
     if (id >= 0)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -9,6 +11,12 @@ struct Tags;
 
 namespace TolvekEngine
 {
+
+struct NameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 // The entities filed under one tag: a sparse set, so that the first entity of a tag is found
 // without a search and membership is one array read.
@@ -35,17 +43,17 @@ class TagManager
 {
 public:
     // The name's id; an unknown name gets the next id and an empty set.
-    int GetOrCreateTagId(const std::string& name);
+    int GetOrCreateTagId(std::string_view name);
     // The name's id, or -1 for an unknown name; creates nothing.
-    int FindTagId(const std::string& name) const;
+    int FindTagId(std::string_view name) const;
     // The tag the entity is filed under, -1 when it is not filed.
     int GetTagOfEntity(int entity) const;
     // Position 0 of the tag's set, or -1 when the name is unknown or the set is empty.
-    int FirstEntityWithTag(const std::string& name) const;
+    int FirstEntityWithTag(std::string_view name) const;
 
     // Files the entity under the tag. Its former tag's set keeps it until the end of the frame,
     // so that code walking that set this frame is not disturbed. Nothing for an unknown tag.
-    void SetTag(Tags& value, const std::string& name, int entity);
+    void SetTag(Tags& value, std::string_view name, int entity);
     void SetTagById(Tags& value, int tagId, int entity);
 
     // Takes the entity out of the set of the tag id its value names, now, and forgets its
@@ -67,8 +75,9 @@ public:
     void Clear();
 
     std::unordered_map<int, TagSet> mSets;
-    // Keyed by the name itself, so that two names can never share an entry.
-    std::unordered_map<std::string, int> mIdsByName;
+    // Keyed by the name itself, so that two names can never share an entry; looked up by any
+    // text (a std::string, a FixedString, a literal) without a copy.
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> mIdsByName;
     std::map<int, std::string> mNamesById;
     std::unordered_map<int, int> mTagOfEntity;
     int mNextTagId = 0;

@@ -18,7 +18,10 @@ class AppHarness
 public:
     static AppHarness& Get();
 
-    TolvekEngine::TolvekApplication& App() { return TolvekEngine::TolvekApplication::GetInstance(); }
+    TolvekEngine::TolvekApplication& App()
+    {
+        return TolvekEngine::TolvekApplication::GetInstance();
+    }
     const std::filesystem::path& Root() const { return mRoot.Path(); }
 
     // Runs loop turns with the frame-step observer recording.

@@ -80,10 +80,9 @@ TEST_F(FileSystemTest, FileKindsByExtension)
     {
         const char* path;
         int kind;
-    } cases[] = {{"photo.jpg", 2},       {"a.JPEG", 2},       {"x.Png", 2},
-                 {"Notes.Txt", 1},       {"Level1.prefab", 1}, {"main.cpp", 1},
-                 {"a.h", 1},             {"b.cs", 1},          {"model.fbx", 9},
-                 {"archive.pngx", 9},    {"noextension", 0},   {".hidden", 0},
+    } cases[] = {{"photo.jpg", 2},       {"a.JPEG", 2},       {"x.Png", 2},       {"Notes.Txt", 1},
+                 {"Level1.prefab", 1},   {"main.cpp", 1},     {"a.h", 1},         {"b.cs", 1},
+                 {"model.fbx", 9},       {"archive.pngx", 9}, {"noextension", 0}, {".hidden", 0},
                  {"Assets\\x\\y.png", 2}};
     for (const auto& c : cases)
         EXPECT_EQ(Files().GetFileType(c.path), c.kind) << c.path;
@@ -116,7 +115,8 @@ TEST_F(FileSystemTest, ListingsAreRootRelativeAndSorted)
 {
     std::vector<std::string> out{"stale"};
     Files().ListFolder(out, "Assets\\Scene");
-    EXPECT_EQ(out, (std::vector<std::string>{"Assets\\Scene\\Level1.scene", "Assets\\Scene\\a.scene"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"Assets\\Scene\\Level1.scene", "Assets\\Scene\\a.scene"}));
     Files().ListFolder(out, "");
     EXPECT_EQ(out, (std::vector<std::string>{"Assets", "Other"}));
     Files().ListFolder(out, "NotAFolder");

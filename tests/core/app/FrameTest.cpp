@@ -17,15 +17,29 @@ namespace
 
 using Steps = std::vector<FrameStep>;
 
-const Steps kPlaying = {
-    FrameStep::Time,           FrameStep::SceneManager,      FrameStep::Input,
-    FrameStep::NavMesh,        FrameStep::Animation,         FrameStep::Audio,
-    FrameStep::PlayScripts,    FrameStep::Flocking,          FrameStep::PhysicsToBodies,
-    FrameStep::PhysicsStep,    FrameStep::PhysicsFromBodies, FrameStep::Particles,
-    FrameStep::AnimationTimers, FrameStep::PhysicsDebugDraw, FrameStep::Cameras,
-    FrameStep::Renderables,    FrameStep::ClearWindow,       FrameStep::GameScene,
-    FrameStep::ResetGLState,   FrameStep::ClearRenderers,    FrameStep::HotKeys,
-    FrameStep::EndFrameFlush,  FrameStep::Swap};
+const Steps kPlaying = {FrameStep::Time,
+                        FrameStep::SceneManager,
+                        FrameStep::Input,
+                        FrameStep::NavMesh,
+                        FrameStep::Animation,
+                        FrameStep::Audio,
+                        FrameStep::PlayScripts,
+                        FrameStep::Flocking,
+                        FrameStep::PhysicsToBodies,
+                        FrameStep::PhysicsStep,
+                        FrameStep::PhysicsFromBodies,
+                        FrameStep::Particles,
+                        FrameStep::AnimationTimers,
+                        FrameStep::PhysicsDebugDraw,
+                        FrameStep::Cameras,
+                        FrameStep::Renderables,
+                        FrameStep::ClearWindow,
+                        FrameStep::GameScene,
+                        FrameStep::ResetGLState,
+                        FrameStep::ClearRenderers,
+                        FrameStep::HotKeys,
+                        FrameStep::EndFrameFlush,
+                        FrameStep::Swap};
 
 // The playing frame without the simulation steps.
 Steps WithoutSimulation()
@@ -89,9 +103,11 @@ TEST_F(AppTest, TheFrameIsDrawnIntoTheWindow)
     ASSERT_TRUE(render.mInitialised);
 
     // What the frame leaves in the back buffer just before the swap.
-    auto pixelBeforeSwap = [&](int x, int y) {
+    auto pixelBeforeSwap = [&](int x, int y)
+    {
         std::array<unsigned char, 4> pixel{};
-        app.mFrameStepObserver = [&](FrameStep step) {
+        app.mFrameStepObserver = [&](FrameStep step)
+        {
             if (step != FrameStep::Swap)
                 return;
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -50,7 +50,9 @@ TEST(Program, EndsCleanlyOnSigtermAndWritesTheLastScene)
     const fs::path lastSettings = root / "Assets/Settings/LastSettings.ini";
     const fs::path temporaryScene = root / "Assets/Scene/TMP_DEL_SCN.scene";
     fs::remove(lastSettings);
-    { std::ofstream(temporaryScene) << "{}"; }
+    {
+        std::ofstream(temporaryScene) << "{}";
+    }
 
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
@@ -67,8 +69,8 @@ TEST(Program, EndsCleanlyOnSigtermAndWritesTheLastScene)
     close(pipeFds[1]);
 
     std::string output;
-    const bool started = ReadUntil(pipeFds[0], output, "All systems are initialized.",
-                                   std::chrono::seconds(20));
+    const bool started =
+        ReadUntil(pipeFds[0], output, "All systems are initialized.", std::chrono::seconds(20));
     // Let it run its loop for a while before it is told to end.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     kill(child, SIGTERM);
@@ -93,6 +95,7 @@ TEST(Program, EndsCleanlyOnSigtermAndWritesTheLastScene)
         << output;
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(TolvekTest::ReadFile(lastSettings), "{\n    \"LastSavedScene\": \"MainMenu.scene\"\n}");
+    EXPECT_EQ(TolvekTest::ReadFile(lastSettings),
+              "{\n    \"LastSavedScene\": \"MainMenu.scene\"\n}");
     EXPECT_FALSE(fs::exists(temporaryScene));
 }

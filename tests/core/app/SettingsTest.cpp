@@ -48,7 +48,7 @@ TEST(SettingsFile, FlagsAreOnOnlyForExactlyOne)
     {
         const char* key;
         bool on;
-    } cases[] = {{"A", true},  {"B", true},  {"C", false}, {"D", false}, {"E", false},
+    } cases[] = {{"A", true},  {"B", true},  {"C", false}, {"D", false},      {"E", false},
                  {"F", false}, {"G", false}, {"H", false}, {"Missing", false}};
     for (const auto& c : cases)
         EXPECT_EQ(SettingFlag(values, c.key), c.on) << c.key;
@@ -60,9 +60,15 @@ TEST(SettingsFile, IntegersReadAsAStringToIntConversion)
     {
         const char* text;
         std::optional<int> value;
-    } cases[] = {{"1280", 1280},         {"  720", 720},         {"+42", 42},
-                 {"-7", -7},             {"800px", 800},         {"12 34", 12},
-                 {"abc", std::nullopt},  {"", std::nullopt},     {"px800", std::nullopt},
+    } cases[] = {{"1280", 1280},
+                 {"  720", 720},
+                 {"+42", 42},
+                 {"-7", -7},
+                 {"800px", 800},
+                 {"12 34", 12},
+                 {"abc", std::nullopt},
+                 {"", std::nullopt},
+                 {"px800", std::nullopt},
                  {"99999999999", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(SettingInteger(c.text), c.value) << '"' << c.text << '"';

@@ -117,7 +117,8 @@ TEST(ApplicationSettings, EditorAndConsoleAreAlwaysSwitchedOff)
     int frames = 0;
     int framesAfterShutdown = 0;
     bool shutDown = false;
-    app.mFrameStepObserver = [&](FrameStep step) {
+    app.mFrameStepObserver = [&](FrameStep step)
+    {
         if (step != FrameStep::Swap)
             return;
         ++frames;

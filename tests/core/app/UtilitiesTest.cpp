@@ -1,5 +1,5 @@
-#include "engine/core/Random.h"
 #include "engine/core/Utilities.h"
+#include "engine/core/Random.h"
 #include "tests/support/ShellSupport.h"
 
 #include <gtest/gtest.h>

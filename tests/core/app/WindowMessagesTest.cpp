@@ -54,7 +54,8 @@ TEST_F(AppTest, TheLastSceneRequestBeforeTheNextFrameWins)
     auto& app = mHarness->App();
     auto& scenes = app.mSceneManager;
     // A script asks for a scene during the play block; F2 and F4 are pressed in that frame.
-    app.mFrameStepObserver = [&](FrameStep step) {
+    app.mFrameStepObserver = [&](FrameStep step)
+    {
         if (step == FrameStep::PlayScripts)
         {
             scenes.mNextScenePath = "Assets\\Scene\\Level1.scene";

@@ -1,6 +1,6 @@
+#include "engine/core/ecs/ComponentList.h"
 #include "engine/core/components/PickingComponent.h"
 #include "engine/core/components/Transform.h"
-#include "engine/core/ecs/ComponentList.h"
 #include "engine/systems/PhysicsSystem.h"
 
 #include <btBulletDynamicsCommon.h>

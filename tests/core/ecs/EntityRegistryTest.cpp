@@ -1,3 +1,4 @@
+#include "engine/core/ecs/EntityRegistry.h"
 #include "engine/core/components/ButtonComponent.h"
 #include "engine/core/components/EntityNameComponent.h"
 #include "engine/core/components/Tags.h"
@@ -5,7 +6,6 @@
 #include "engine/core/ecs/ECSEditorHandler.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/core/ecs/EntityEvents.h"
-#include "engine/core/ecs/EntityRegistry.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -414,9 +414,9 @@ TEST_F(RegistryTest, ComponentTypesAndNamesInRegistrationOrder)
     const std::vector<std::type_index> expected = {typeid(EntityNameComponent), typeid(Transform),
                                                    typeid(ButtonComponent)};
     EXPECT_EQ(mRegistry->GetComponentTypes(0), expected);
-    EXPECT_EQ(mRegistry->GetComponentNames(),
-              (std::vector<std::string>{"EntityNameComponent", "Transform", "ButtonComponent",
-                                        "Tags"}));
+    EXPECT_EQ(
+        mRegistry->GetComponentNames(),
+        (std::vector<std::string>{"EntityNameComponent", "Transform", "ButtonComponent", "Tags"}));
     EXPECT_TRUE(mRegistry->GetComponentTypes(-1).empty());
     EXPECT_TRUE(mRegistry->GetScriptTypes(0).empty());
     EXPECT_FALSE(mRegistry->HasScriptByName(0, "class GateScript"));
@@ -444,4 +444,55 @@ TEST_F(RegistryTest, CopiedRegistrySharesListsButNotEntities)
     copy.mNextId = 5;
     EXPECT_EQ(mRegistry->mNextId, 2);
     EXPECT_TRUE(copy.HasComponent<Transform>(0));
+}
+
+namespace
+{
+struct LocalScript
+{
+    int mOwner;
+    int mValue = 3;
+    explicit LocalScript(int owner) : mOwner(owner) {}
+};
+struct UnlistedScript
+{
+    int mOwner;
+    explicit UnlistedScript(int owner) : mOwner(owner) {}
+};
+} // namespace
+
+TEST_F(RegistryTest, WholeEntityOperationsReachTheScriptLists)
+{
+    auto scripts = std::make_shared<TolvekEngine::ScriptList<LocalScript>>();
+    mRegistry->mScriptSection.mScriptLists.insert_or_assign(std::type_index(typeid(LocalScript)),
+                                                            scripts);
+    mRegistry->mScriptSection.mScriptNames.try_emplace("struct LocalScript",
+                                                       std::type_index(typeid(LocalScript)));
+    Create(3);
+    scripts->Add(0);
+    scripts->Get(0)->mValue = 11;
+    scripts->Add(1);
+
+    EXPECT_TRUE(mRegistry->HasScript<LocalScript>(0));
+    EXPECT_FALSE(mRegistry->HasScript<LocalScript>(2));
+    EXPECT_FALSE(mRegistry->HasScript<UnlistedScript>(0)) << "a type without a list";
+    EXPECT_EQ(&mRegistry->GetScript<LocalScript>(2), &scripts->mDefault);
+    EXPECT_EQ(mRegistry->GetScript<LocalScript>(0).mValue, 11);
+    EXPECT_TRUE(mRegistry->HasScriptByName(0, "struct LocalScript"));
+    EXPECT_FALSE(mRegistry->HasScriptByName(0, "LocalScript"));
+    EXPECT_EQ(mRegistry->GetScriptTypes(0),
+              (std::vector<std::type_index>{std::type_index(typeid(LocalScript))}));
+
+    const int copy = mRegistry->DuplicateEntity(0);
+    EXPECT_EQ(mRegistry->GetScript<LocalScript>(copy).mValue, 11);
+    EXPECT_EQ(mRegistry->GetScript<LocalScript>(copy).mOwner, copy);
+
+    mRegistry->DestroyEntity(1);
+    EXPECT_FALSE(scripts->Has(1));
+    scripts->RemoveDeferred(0);
+    mRegistry->EndFrameFlush();
+    EXPECT_FALSE(scripts->Has(0));
+    mRegistry->ClearEntities();
+    EXPECT_FALSE(scripts->Has(copy));
+    EXPECT_EQ(scripts->mCount, 0);
 }

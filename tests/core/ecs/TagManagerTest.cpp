@@ -1,6 +1,6 @@
+#include "engine/core/ecs/TagManager.h"
 #include "engine/core/components/Tags.h"
 #include "engine/core/ecs/EntityRegistry.h"
-#include "engine/core/ecs/TagManager.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -54,7 +54,8 @@ TEST(TagsComponent, DefaultValue)
     EXPECT_EQ(tags.mTagId, -1);
     EXPECT_EQ(tags.mName.mLength, 0u);
     ASSERT_EQ(tags.mTag.mCount, 8u);
-    const char* options[] = {"None", "Camera", "RBC", "Platelet", "WBC", "Floor", "Slope", "Player"};
+    const char* options[] = {"None", "Camera", "RBC",   "Platelet",
+                             "WBC",  "Floor",  "Slope", "Player"};
     for (unsigned i = 0; i < 8; ++i)
     {
         EXPECT_STREQ(tags.mTag.mStrings[i].mData, options[i]);

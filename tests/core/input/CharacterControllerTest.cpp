@@ -44,8 +44,8 @@ TEST_F(InputTest, EitherKeyOfAnActionCountsOnItsOwn)
     {
         int action;
         int key;
-    } cases[] = {{1, 'S'}, {1, VK::Down}, {2, 'A'}, {2, VK::Left}, {3, 'D'}, {3, VK::Right},
-                 {4, '1'}, {5, '3'},      {6, '2'}, {9, 'E'}};
+    } cases[] = {{1, 'S'},       {1, VK::Down}, {2, 'A'}, {2, VK::Left}, {3, 'D'},
+                 {3, VK::Right}, {4, '1'},      {5, '3'}, {6, '2'},      {9, 'E'}};
     for (const auto& c : cases)
     {
         Key(c.key, true);
@@ -69,11 +69,13 @@ TEST_F(InputTest, MouseActionsFollowTheButtons)
     Button(VK::RButton, true);
     Frame();
     EXPECT_TRUE(Controls().IsActionDown(8));
+    EXPECT_FALSE(Controls().IsActionReleased(8));
     Frame();
     EXPECT_TRUE(Controls().IsActionDown(8)) << "the level, frame after frame";
     Button(VK::RButton, false);
     Frame();
     EXPECT_FALSE(Controls().IsActionDown(8));
+    // The level query samples nothing; the release shows against the last sampling.
     EXPECT_TRUE(Controls().IsActionReleased(8));
 }
 
@@ -139,10 +141,14 @@ TEST_F(InputTest, PadButtonsReachTheUserQueriesAndMarkThePadActive)
     {
         Platform::PadState::Button button;
         int userButton;
-    } cases[] = {{Platform::PadState::ButtonY, 10},          {Platform::PadState::ButtonDpadUp, 0},
-                 {Platform::PadState::ButtonDpadDown, 1},    {Platform::PadState::ButtonDpadLeft, 2},
-                 {Platform::PadState::ButtonDpadRight, 3},   {Platform::PadState::ButtonBack, 17},
-                 {Platform::PadState::ButtonLeftShoulder, 19}, {Platform::PadState::ButtonRightShoulder, 20}};
+    } cases[] = {{Platform::PadState::ButtonY, 10},
+                 {Platform::PadState::ButtonDpadUp, 0},
+                 {Platform::PadState::ButtonDpadDown, 1},
+                 {Platform::PadState::ButtonDpadLeft, 2},
+                 {Platform::PadState::ButtonDpadRight, 3},
+                 {Platform::PadState::ButtonBack, 17},
+                 {Platform::PadState::ButtonLeftShoulder, 19},
+                 {Platform::PadState::ButtonRightShoulder, 20}};
     for (const auto& c : cases)
     {
         pad.mButtons[c.button] = true;

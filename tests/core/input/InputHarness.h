@@ -27,6 +27,7 @@ protected:
         // The application object gives the window size the input arithmetic uses.
         {
             static TempDir root;
+            root.Write("Assets/Settings/Settings.ini", "Width 1280\nHeight 720\n");
             ScopedWorkingDirectory cwd(root.Path());
             auto& app = TolvekApplication::GetInstance();
             app.mWidth = 1280;
@@ -35,6 +36,7 @@ protected:
             app.mEditor = false;
         }
         Platform::SetFocusOverride(true);
+        Platform::SetSyntheticPointer(true);
         Platform::InjectPadState(std::nullopt);
         auto& input = Input();
         input.Init();
@@ -56,6 +58,7 @@ protected:
     void TearDown() override
     {
         TolvekEngine::Platform::InjectPadState(std::nullopt);
+        TolvekEngine::Platform::SetSyntheticPointer(false);
         Input().SetClickClock(nullptr);
     }
 
@@ -65,10 +68,12 @@ protected:
     static void Frame()
     {
         using namespace TolvekEngine;
-        Platform::PumpMessages([](const Platform::WindowMessage& message) {
-            WndProc(message);
-            InputSystem::GetInstance().HandleMessage(message);
-        });
+        Platform::PumpMessages(
+            [](const Platform::WindowMessage& message)
+            {
+                WndProc(message);
+                InputSystem::GetInstance().HandleMessage(message);
+            });
         Input().Update();
     }
 

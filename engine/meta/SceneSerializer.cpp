@@ -1,0 +1,757 @@
+#include "engine/core/FileSystem.h"
+#include "engine/core/Logger.h"
+#include "engine/core/ecs/ECSEditorHandler.h"
+#include "engine/graphics/AssetsLoader.h"
+#include "engine/graphics/RenderEngine.h"
+#include "engine/meta/ArchetypeManager.h"
+#include "engine/meta/CreateEntityColliders.h"
+#include "engine/meta/Serializer.h"
+#include "engine/systems/AnimationSystem.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unordered_set>
+
+namespace TolvekEngine
+{
+
+namespace
+{
+
+// Strict JSON, parsed without recursion so that a deeply nested file cannot exhaust the stack.
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
+
+bool KeyIs(const JsonValue::Member& member, std::string_view key)
+{
+    return member.name.IsString() &&
+           std::string_view(member.name.GetString(), member.name.GetStringLength()) == key;
+}
+
+std::string KeyOf(const JsonValue::Member& member)
+{
+    return std::string(member.name.GetString(), member.name.GetStringLength());
+}
+
+std::string StringOf(const JsonValue& value)
+{
+    return std::string(value.GetString(), value.GetStringLength());
+}
+
+// The element's string members by name, in document order (a repeated key: the last one);
+// a member that is missing or not a string counts as the empty string.
+std::string StringMember(const JsonValue& element, std::string_view key)
+{
+    std::string result;
+    for (const auto& member : element.GetObject())
+    {
+        if (KeyIs(member, key) && member.value.IsString())
+            result = StringOf(member.value);
+    }
+    return result;
+}
+
+// The section's array, or null when it is absent or not an array.
+const JsonValue* FindArray(const JsonValue& root, const char* key)
+{
+    auto it = root.FindMember(key);
+    if (it == root.MemberEnd() || !it->value.IsArray())
+        return nullptr;
+    return &it->value;
+}
+
+void WriteString(JsonWriter& writer, const std::string& text)
+{
+    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+// The writer refuses NaN and infinity and a file holding one would no longer parse.
+void WriteFloat(JsonWriter& writer, float value)
+{
+    if (!std::isfinite(value))
+    {
+        TV_ENGINE_LOG()->warn("[SERIALIZER] Non-finite float written as 0.0");
+        writer.Double(0.0);
+        return;
+    }
+    writer.Double(static_cast<double>(value));
+}
+
+void WritePairs(JsonWriter& writer, const char* section, const char* idKey, const char* pathKey,
+                const std::vector<std::pair<std::string, std::string>>& list)
+{
+    writer.Key(section);
+    writer.StartArray();
+    for (const auto& [id, path] : list)
+    {
+        if (path.empty())
+            continue;
+        writer.StartObject();
+        writer.Key(idKey);
+        WriteString(writer, id);
+        writer.Key(pathKey);
+        WriteString(writer, path);
+        writer.EndObject();
+    }
+    writer.EndArray();
+}
+
+// What a record's "eId" member allows: -1 makes no entity (as the writer never writes), any
+// other id must be a free id of 0 to 5999. Refused records are skipped whole, so nothing of
+// them lands on an id the file did not give them.
+enum class IdVerdict
+{
+    kUse,
+    kNone,
+    kRefused
+};
+
+IdVerdict CheckEntityId(EntityRegistry& registry, const JsonValue& value, int& id)
+{
+    if (!value.IsInt())
+    {
+        TV_ENGINE_LOG()->warn("[SERIALIZER] Entity record skipped: \"eId\" is not an integer");
+        return IdVerdict::kRefused;
+    }
+    id = value.GetInt();
+    if (id == -1)
+        return IdVerdict::kNone;
+    if (!IsValidEntityId(id))
+    {
+        TV_ENGINE_LOG()->warn("[SERIALIZER] Entity record skipped: id {0} is out of range", id);
+        return IdVerdict::kRefused;
+    }
+    if (registry.IsAlive(id))
+    {
+        TV_ENGINE_LOG()->warn("[SERIALIZER] Entity record skipped: id {0} is already used", id);
+        return IdVerdict::kRefused;
+    }
+    return IdVerdict::kUse;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+bool Serializer::SaveScene(EntityRegistry& registry, const std::string& path)
+{
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.SetIndent(' ', 4);
+    writer.StartObject();
+    SaveSkybox(writer);
+    SavePrefabs(writer);
+    SaveMaterials(writer, MaterialManager::GetInstance().GetUsedMaterials());
+    SaveModels(writer, ModelManager::GetInstance().GetUsedModels());
+    SaveInstanceModels(writer);
+    SaveAnimators(writer, AnimationSystem::GetInstance().GetUsedAnimators());
+    SaveECS(registry, writer);
+    writer.EndObject();
+    if (!WriteTextFile(path, std::string_view(buffer.GetString(), buffer.GetSize())))
+    {
+        TV_ENGINE_LOG()->error("[SERIALIZER] Unable to write scene {0}", path);
+        return false;
+    }
+    return true;
+}
+
+void Serializer::SaveSkybox(JsonWriter& writer)
+{
+    const RenderEngine& render = RenderEngine::GetInstance();
+    const bool current = render.mCurrentSkybox >= 0 &&
+                         static_cast<std::size_t>(render.mCurrentSkybox) < render.mSkyboxes.size();
+    writer.Key("Skybox");
+    writer.StartObject();
+    writer.Key("skyboxPath");
+    WriteString(writer, current ? render.mSkyboxes[render.mCurrentSkybox].mPath : std::string());
+    writer.Key("useSkybox");
+    writer.Uint(current ? 1u : 0u);
+    writer.Key("skyboxColor");
+    writer.StartObject();
+    writer.Key("x");
+    WriteFloat(writer, render.mSkyboxColor.x);
+    writer.Key("y");
+    WriteFloat(writer, render.mSkyboxColor.y);
+    writer.Key("z");
+    WriteFloat(writer, render.mSkyboxColor.z);
+    writer.Key("w");
+    WriteFloat(writer, render.mSkyboxColor.w);
+    writer.EndObject();
+    writer.EndObject();
+}
+
+void Serializer::SavePrefabs(JsonWriter& writer)
+{
+    ArchetypeManager& archetypes = ArchetypeManager::GetInstance();
+    writer.Key("Prefabs");
+    writer.StartArray();
+    // Name order: the instance map is ordered, so every save lists the prefabs alike.
+    for (const auto& [name, instances] : archetypes.mInstances)
+    {
+        const std::string& path = archetypes.mPaths[name];
+        writer.StartObject();
+        writer.Key("prefabName");
+        WriteString(writer, name);
+        writer.Key("prefabPath");
+        WriteString(writer, path);
+        writer.EndObject();
+    }
+    writer.EndArray();
+}
+
+void Serializer::SaveMaterials(JsonWriter& writer,
+                               const std::vector<std::pair<std::string, std::string>>& list)
+{
+    WritePairs(writer, "Materials", "materialId", "materialPath", list);
+}
+
+void Serializer::SaveModels(JsonWriter& writer,
+                            const std::vector<std::pair<std::string, std::string>>& list)
+{
+    WritePairs(writer, "Models", "modelId", "modelPath", list);
+}
+
+void Serializer::SaveInstanceModels(JsonWriter& writer)
+{
+    writer.Key("Instance_Models");
+    writer.StartArray();
+    for (const InstanceModel& model : ModelManager::GetInstance().mInstanceModels)
+    {
+        if (model.mPath.empty() || model.mMaterial.empty())
+            continue;
+        writer.StartObject();
+        writer.Key("modelId");
+        WriteString(writer, model.mId);
+        writer.Key("modelPath");
+        WriteString(writer, model.mPath);
+        writer.Key("modelMaterial");
+        WriteString(writer, model.mMaterial);
+        writer.EndObject();
+    }
+    writer.EndArray();
+}
+
+void Serializer::SaveAnimators(JsonWriter& writer, const std::vector<AnimatorInfo>& list)
+{
+    writer.Key("Animators");
+    writer.StartArray();
+    for (const AnimatorInfo& info : list)
+    {
+        writer.StartObject();
+        writer.Key("animatorID");
+        WriteString(writer, info.mId);
+        writer.Key("animatorPath");
+        WriteString(writer, info.mPath);
+        writer.Key("animatorType");
+        writer.Int(info.mType);
+        writer.EndObject();
+    }
+    writer.EndArray();
+}
+
+void Serializer::SaveECS(EntityRegistry& registry, JsonWriter& writer)
+{
+    writer.Key("ECS");
+    writer.StartObject();
+    writer.Key("AllEntities");
+    writer.StartArray();
+    // The entity list orders the roots. Only live roots of this registry are written, each
+    // once: an id the list still holds for a dead entity would otherwise come back from the
+    // file as an entity of default values.
+    std::unordered_set<int> written;
+    const std::vector<int> entities = TolvekEditor::ECSEditorHandler::GetInstance().mEntities;
+    for (const int entity : entities)
+    {
+        if (!registry.IsAlive(entity) || registry.GetEntityRecord(entity).mParent != -1)
+            continue;
+        if (!written.insert(entity).second)
+            continue;
+        writer.StartObject();
+        writer.Key("eId");
+        writer.Int(entity);
+        SaveComponents(registry, entity, writer);
+        SaveScripts(registry, writer, entity);
+        SavePrefabName(writer, entity);
+        SaveChildren(registry, writer, entity);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.EndObject();
+}
+
+void Serializer::SaveComponents(EntityRegistry& registry, int entity, JsonWriter& writer)
+{
+    for (const std::type_index& type : registry.GetComponentTypes(entity))
+    {
+        if (ISerializerHelper* helper = FindComponentHelper(type))
+            helper->Serialize(entity, writer);
+    }
+}
+
+void Serializer::SaveScripts(EntityRegistry& registry, JsonWriter& writer, int entity)
+{
+    writer.Key("EntityScripts");
+    writer.StartObject();
+    for (const std::type_index& type : registry.GetScriptTypes(entity))
+    {
+        if (ISerializerHelper* helper = FindScriptHelper(type))
+            helper->Serialize(entity, writer);
+    }
+    writer.EndObject();
+}
+
+void Serializer::SavePrefabName(JsonWriter& writer, int entity)
+{
+    const std::string name = ArchetypeManager::GetInstance().FindPrefabOf(entity);
+    if (name.empty())
+        return;
+    writer.Key("PrefabName");
+    WriteString(writer, name);
+}
+
+void Serializer::SaveChildren(EntityRegistry& registry, JsonWriter& writer, int entity)
+{
+    const ChildSet& set = registry.GetEntityRecord(entity).mChildren;
+    const std::vector<int> children(set.begin(), set.end());
+    writer.Key("Child");
+    writer.StartArray();
+    for (const int child : children)
+    {
+        writer.StartObject();
+        writer.Key("eId");
+        writer.Int(child);
+        SaveComponents(registry, child, writer);
+        SaveScripts(registry, writer, child);
+        SavePrefabName(writer, child);
+        if (registry.IsAlive(child) && !registry.GetEntityRecord(child).mChildren.empty())
+            SaveChildren(registry, writer, child);
+        writer.EndObject();
+    }
+    writer.EndArray();
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bool loadEntities,
+                           bool drainAssets)
+{
+    std::cout << path << std::endl;
+
+    // Only a regular file is read: an empty scene name makes the path name the scene folder.
+    const std::filesystem::path native = ToNativePath(path);
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(native, error))
+        in.open(native, std::ios::binary);
+    if (!in.is_open())
+    {
+        TV_ENGINE_LOG()->warn("File cannot be open. " + path);
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+
+    rapidjson::Document document;
+    document.Parse<kParseFlags>(text.data(), text.size());
+    if (document.HasParseError())
+    {
+        TV_ENGINE_LOG()->warn("Unable to locate parse document.");
+        TV_ENGINE_LOG()->debug("[SERIALIZER] {0} at offset {1}",
+                               rapidjson::GetParseError_En(document.GetParseError()),
+                               document.GetErrorOffset());
+        return false;
+    }
+
+    if (document.IsObject())
+    {
+        LoadSkybox(document);
+        TV_ENGINE_LOG()->info("[SERIALIZER] Skybox parsed");
+        LoadPrefabs(document);
+        TV_ENGINE_LOG()->info("[SERIALIZER] Prefabs parsed");
+        LoadMaterials(document);
+        TV_ENGINE_LOG()->info("[SERIALIZER] Materials parsed");
+        LoadModels(document);
+        TV_ENGINE_LOG()->info("[SERIALIZER] Models parsed");
+        LoadInstanceModels(document);
+        TV_ENGINE_LOG()->info("[SERIALIZER] Instance models parsed");
+        LoadAnimators(document);
+        TV_ENGINE_LOG()->info("[SERIALIZER] Animators parsed");
+        if (loadEntities)
+        {
+            LoadECS(registry, document);
+            TV_ENGINE_LOG()->info("[SERIALIZER] ECS loaded");
+        }
+    }
+
+    if (drainAssets)
+        AssetsLoader::GetInstance().LoadAll();
+    return true;
+}
+
+void Serializer::LoadSkybox(const JsonValue& root)
+{
+    RenderEngine& render = RenderEngine::GetInstance();
+    render.mCurrentSkybox = -1;
+    auto section = root.FindMember("Skybox");
+    if (section == root.MemberEnd() || !section->value.IsObject())
+        return;
+
+    std::string path;
+    int use = 0;
+    float4 color{0.0f, 0.0f, 0.0f, 0.0f};
+    for (const auto& member : section->value.GetObject())
+    {
+        if (KeyIs(member, "skyboxPath"))
+        {
+            if (member.value.IsString())
+                path = StringOf(member.value);
+        }
+        else if (KeyIs(member, "useSkybox"))
+        {
+            // Only the integer 1 turns the skybox on; anything else, of any type, is off.
+            use = member.value.IsInt() ? member.value.GetInt() : 0;
+        }
+        else if (KeyIs(member, "skyboxColor") && member.value.IsObject())
+        {
+            const JsonValue& c = member.value;
+            float parts[4];
+            bool complete = true;
+            const char* keys[4] = {"x", "y", "z", "w"};
+            for (int i = 0; i < 4; ++i)
+            {
+                auto it = c.FindMember(keys[i]);
+                complete = complete && it != c.MemberEnd() && it->value.IsNumber();
+                if (complete)
+                    parts[i] = static_cast<float>(it->value.GetDouble());
+            }
+            if (complete)
+                color = float4{parts[0], parts[1], parts[2], parts[3]};
+        }
+    }
+    render.mSkyboxColor = color;
+    if (use == 1)
+        render.LoadSkybox(path, true);
+}
+
+void Serializer::LoadPrefabs(const JsonValue& root)
+{
+    const JsonValue* list = FindArray(root, "Prefabs");
+    if (list == nullptr)
+        return;
+    for (const JsonValue& element : list->GetArray())
+    {
+        if (!element.IsObject())
+            continue;
+        auto it = element.FindMember("prefabPath");
+        const std::string path =
+            it != element.MemberEnd() && it->value.IsString() ? StringOf(it->value) : std::string();
+        ArchetypeManager::GetInstance().LoadArchetype(path);
+    }
+}
+
+void Serializer::LoadMaterials(const JsonValue& root)
+{
+    const JsonValue* list = FindArray(root, "Materials");
+    if (list == nullptr)
+        return;
+    for (const JsonValue& element : list->GetArray())
+    {
+        if (element.IsObject())
+            AssetsLoader::GetInstance().QueueMaterial(StringMember(element, "materialId"),
+                                                      StringMember(element, "materialPath"));
+    }
+}
+
+void Serializer::LoadModels(const JsonValue& root)
+{
+    const JsonValue* list = FindArray(root, "Models");
+    if (list == nullptr)
+        return;
+    for (const JsonValue& element : list->GetArray())
+    {
+        if (element.IsObject())
+            AssetsLoader::GetInstance().QueueModel(StringMember(element, "modelId"),
+                                                   StringMember(element, "modelPath"));
+    }
+}
+
+void Serializer::LoadInstanceModels(const JsonValue& root)
+{
+    const JsonValue* list = FindArray(root, "Instance_Models");
+    if (list == nullptr)
+        return;
+    for (const JsonValue& element : list->GetArray())
+    {
+        if (element.IsObject())
+            AssetsLoader::GetInstance().QueueInstanceModel(StringMember(element, "modelId"),
+                                                           StringMember(element, "modelPath"),
+                                                           StringMember(element, "modelMaterial"));
+    }
+}
+
+void Serializer::LoadAnimators(const JsonValue& root)
+{
+    const JsonValue* list = FindArray(root, "Animators");
+    if (list == nullptr)
+        return;
+    for (const JsonValue& element : list->GetArray())
+    {
+        if (!element.IsObject())
+            continue;
+        int type = -1;
+        for (const auto& member : element.GetObject())
+        {
+            if (KeyIs(member, "animatorType"))
+                type = member.value.IsInt() ? member.value.GetInt() : -1;
+        }
+        const std::string id = StringMember(element, "animatorID");
+        const std::string path = StringMember(element, "animatorPath");
+        if (type == 0)
+            AssetsLoader::GetInstance().QueueSkeletalModel(id, path);
+        else if (type == 1)
+            LoadAnimator(path);
+    }
+}
+
+namespace
+{
+
+// One member of an entity record after its "eId", offered to the four readers in order:
+// a component, the scripts, the prefab name, the children.
+void ReadEntityMember(Serializer& serializer, EntityRegistry& registry,
+                      const JsonValue::Member& member, int entity)
+{
+    if (member.name.IsString())
+    {
+        if (ISerializerHelper* helper = serializer.FindComponentHelper(KeyOf(member)))
+        {
+            // A component whose value is no object is not added: there is nothing to read.
+            if (member.value.IsObject())
+                helper->Deserialize(registry, entity, member.value);
+            return;
+        }
+    }
+    serializer.LoadScripts(registry, member, entity);
+    serializer.LoadPrefabName(registry, member, entity);
+    serializer.LoadChildren(registry, member, entity);
+}
+
+} // namespace
+
+void Serializer::LoadECS(EntityRegistry& registry, const JsonValue& root)
+{
+    auto ecs = root.FindMember("ECS");
+    if (ecs == root.MemberEnd() || !ecs->value.IsObject())
+        return;
+    auto all = ecs->value.FindMember("AllEntities");
+    if (all == ecs->value.MemberEnd() || !all->value.IsArray())
+        return;
+
+    for (const JsonValue& record : all->value.GetArray())
+    {
+        if (!record.IsObject())
+            continue;
+        int entity = -1;
+        for (const auto& member : record.GetObject())
+        {
+            if (KeyIs(member, "eId"))
+            {
+                if (entity != -1)
+                {
+                    TV_ENGINE_LOG()->warn("[SERIALIZER] Second \"eId\" of entity {0} ignored",
+                                          entity);
+                    continue;
+                }
+                int id = -1;
+                const IdVerdict verdict = CheckEntityId(registry, member.value, id);
+                if (verdict == IdVerdict::kRefused)
+                    break;
+                if (verdict == IdVerdict::kUse && registry.CreateEntityWithId(id) == id)
+                    entity = id;
+            }
+            else if (entity != -1)
+            {
+                ReadEntityMember(*this, registry, member, entity);
+            }
+            // Members before "eId" belong to no entity and are ignored.
+        }
+        if (entity != -1)
+            CreateEntityColliders(registry, entity);
+    }
+
+    // The ids below the highest one that no record took go to the free-id queue in
+    // ascending order, so that they are reused first.
+    std::unordered_set<int> queued(registry.mFreeIds.begin(), registry.mFreeIds.end());
+    for (int id = 0; id < registry.mNextId; ++id)
+    {
+        if (!registry.IsAlive(id) && queued.count(id) == 0)
+            registry.mFreeIds.push_back(id);
+    }
+}
+
+void Serializer::LoadScripts(EntityRegistry& registry, const JsonValue::Member& member, int entity)
+{
+    if (!KeyIs(member, "EntityScripts") || !member.value.IsObject())
+        return;
+    for (const auto& script : member.value.GetObject())
+    {
+        if (!script.name.IsString() || !script.value.IsObject())
+            continue;
+        if (ISerializerHelper* helper = FindScriptHelper(KeyOf(script)))
+            helper->Deserialize(registry, entity, script.value);
+    }
+}
+
+void Serializer::LoadPrefabName(EntityRegistry& registry, const JsonValue::Member& member,
+                                int entity)
+{
+    if (!KeyIs(member, "PrefabName") || !member.value.IsString())
+        return;
+    const std::string name = StringOf(member.value);
+    ArchetypeManager::GetInstance().AddInstance(entity, name);
+    registry.GetOrCreateArchetypeId(name);
+}
+
+void Serializer::LoadChildren(EntityRegistry& registry, const JsonValue::Member& member, int parent)
+{
+    if (!KeyIs(member, "Child") || !member.value.IsArray())
+        return;
+    for (const JsonValue& record : member.value.GetArray())
+    {
+        if (!record.IsObject())
+            continue;
+        int child = -1;
+        for (const auto& childMember : record.GetObject())
+        {
+            if (KeyIs(childMember, "eId"))
+            {
+                if (child != -1)
+                {
+                    TV_ENGINE_LOG()->warn("[SERIALIZER] Second \"eId\" of entity {0} ignored",
+                                          child);
+                    continue;
+                }
+                int id = -1;
+                const IdVerdict verdict = CheckEntityId(registry, childMember.value, id);
+                if (verdict == IdVerdict::kRefused)
+                    break;
+                if (verdict == IdVerdict::kUse && registry.CreateEntityWithId(id) == id)
+                {
+                    child = id;
+                    registry.SetParent(parent, child);
+                }
+            }
+            else if (child == -1)
+            {
+                TV_ENGINE_LOG()->debug("eneity id not saved");
+            }
+            else
+            {
+                ReadEntityMember(*this, registry, childMember, child);
+            }
+        }
+        // After the child's own children: the set-up runs children before parents.
+        if (child != -1)
+            CreateEntityColliders(registry, child);
+    }
+}
+
+void Serializer::LoadArchetypeScripts(EntityRegistry& registry, const JsonValue::Member& member,
+                                      int archetypeId)
+{
+    if (!KeyIs(member, "EntityScripts") || !member.value.IsObject())
+        return;
+    for (const auto& script : member.value.GetObject())
+    {
+        if (!script.name.IsString() || !script.value.IsObject())
+            continue;
+        if (ISerializerHelper* helper = FindScriptHelper(KeyOf(script)))
+            helper->DeserializeArchetype(registry, archetypeId, script.value);
+    }
+}
+
+namespace
+{
+
+// Prefab child records need no entity ids, so nothing else bounds their nesting; deeper
+// records than this are skipped rather than risking the stack.
+constexpr int kMaxTemplateDepth = 256;
+
+void LoadArchetypeChildAt(Serializer& serializer, EntityRegistry& registry,
+                          const JsonValue::Member& member, int parentArchetypeId,
+                          std::map<int, std::vector<int>>& table, int depth)
+{
+    if (!KeyIs(member, "Child") || !member.value.IsArray())
+        return;
+    if (depth >= kMaxTemplateDepth)
+    {
+        TV_ENGINE_LOG()->warn("[ARCHETYPE] Child templates nested deeper than {0} skipped",
+                              kMaxTemplateDepth);
+        return;
+    }
+    for (const JsonValue& record : member.value.GetArray())
+    {
+        if (!record.IsObject())
+            continue;
+        int childId = -1;
+        for (const auto& childMember : record.GetObject())
+        {
+            if (KeyIs(childMember, "EntityNameComponent") && childMember.value.IsObject())
+            {
+                auto name = childMember.value.FindMember("mName");
+                if (name != childMember.value.MemberEnd() && name->value.IsString())
+                {
+                    childId = registry.GetOrCreateArchetypeId(StringOf(name->value) + ".prefab");
+                    table[parentArchetypeId].push_back(childId);
+                }
+            }
+            // Members before the name reach no template that is ever instantiated; only the
+            // child records among them are still read, as templates of their own names.
+            if (childId != -1 && childMember.name.IsString() && childMember.value.IsObject())
+            {
+                if (ISerializerHelper* helper = serializer.FindComponentHelper(KeyOf(childMember)))
+                    helper->DeserializeArchetype(registry, childId, childMember.value);
+            }
+            if (childId != -1)
+                serializer.LoadArchetypeScripts(registry, childMember, childId);
+            LoadArchetypeChildAt(serializer, registry, childMember, childId, table, depth + 1);
+        }
+    }
+}
+
+} // namespace
+
+void Serializer::LoadArchetypeChildren(EntityRegistry& registry, const JsonValue::Member& member,
+                                       int archetypeId)
+{
+    if (!KeyIs(member, "Child"))
+        return;
+    std::map<int, std::vector<int>> table;
+    LoadArchetypeChild(registry, member, archetypeId, table);
+    for (auto& [id, children] : table)
+    {
+        // Records without a name are listed under no archetype.
+        if (id != -1)
+            registry.mArchetypeChildren.try_emplace(id, std::move(children));
+    }
+}
+
+void Serializer::LoadArchetypeChild(EntityRegistry& registry, const JsonValue::Member& member,
+                                    int parentArchetypeId, std::map<int, std::vector<int>>& table)
+{
+    LoadArchetypeChildAt(*this, registry, member, parentArchetypeId, table, 0);
+}
+
+} // namespace TolvekEngine

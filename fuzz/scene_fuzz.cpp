@@ -1,0 +1,28 @@
+// The scene reader on arbitrary bytes, as the scene manager calls it: entities created, asset
+// queues drained. The world is cleared after every input.
+
+#include "FuzzSupport.h"
+
+#include "engine/meta/Serializer.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzSupport::SilenceLoggers();
+    FuzzSupport::SetUpWorld();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string kPath = "fuzz-input.scene";
+    if (!FuzzSupport::WriteInput(kPath, data, size))
+        return 0;
+
+    auto& world = TolvekEngine::ECSWorld::GetInstance();
+    world.mSerializer.LoadScene(world.mRegistry, kPath, true, true);
+    // Whatever was read must survive the frame's end and a save.
+    world.mRegistry.EndFrameFlush();
+    world.mSerializer.SaveScene(world.mRegistry, "fuzz-output.scene");
+    FuzzSupport::ResetWorld();
+    return 0;
+}
