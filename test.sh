@@ -11,3 +11,9 @@ xvfb-run -a ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 scripts/setup.sh build-asan Debug -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     xvfb-run -a ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+
+# The file readers against arbitrary input: each libFuzzer target (clang, address and
+# undefined-behaviour sanitizers, assertions on) for a fixed time; any finding fails the run.
+CC=clang CXX=clang++ scripts/setup.sh build-fuzz Debug -DTOLVEK_FUZZ=ON -DTOLVEK_BUILD_TESTS=OFF \
+    -DTOLVEK_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1"
+scripts/fuzz.sh "${TOLVEK_FUZZ_SECONDS:-30}" build-fuzz

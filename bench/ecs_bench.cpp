@@ -120,16 +120,45 @@ void BM_RemoveComponent(benchmark::State& state)
 }
 BENCHMARK(BM_RemoveComponent);
 
-// The renderer's walk: RenderComponent values hold two option lists and two names (over 1 KB
-// each), so this one is bound by fetching the values themselves.
-void BM_View2(benchmark::State& state)
+// Views over the types the renderer and the particle system walk. "Walk" visits the entities
+// only (the cost of the view itself); "Read" also reads a member of every component, which for
+// RenderComponent (two names and an option list, over 1 KB a value) means fetching one cache
+// line per value from a 6 MB array.
+std::unique_ptr<EntityRegistry> MakeViewWorld(bool withParticles)
 {
     auto registry = MakeWorld(true);
     for (int e = 0; e < kEntities; ++e)
     {
         registry->AddComponent<Transform>(e);
         registry->AddComponent<RenderComponent>(e);
+        if (withParticles)
+        {
+            registry->AddComponent<ParticleComponent>(e);
+        }
     }
+    return registry;
+}
+
+void BM_View2Walk(benchmark::State& state)
+{
+    auto registry = MakeViewWorld(false);
+    for (auto _ : state)
+    {
+        const auto view = registry->GetView<RenderComponent, Transform>();
+        int sum = 0;
+        for (auto it = view.begin(); it != view.end(); ++it)
+        {
+            sum += *it;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_View2Walk);
+
+void BM_View2Read(benchmark::State& state)
+{
+    auto registry = MakeViewWorld(false);
     for (auto _ : state)
     {
         const auto view = registry->GetView<RenderComponent, Transform>();
@@ -142,10 +171,10 @@ void BM_View2(benchmark::State& state)
     }
     PerEntity(state);
 }
-BENCHMARK(BM_View2);
+BENCHMARK(BM_View2Read);
 
-// The same walk over two small types: the cost of the view itself.
-void BM_View2Small(benchmark::State& state)
+// The same read over two small types, whose values stay close in the cache.
+void BM_View2ReadSmall(benchmark::State& state)
 {
     auto registry = MakeWorld(true);
     for (int e = 0; e < kEntities; ++e)
@@ -166,17 +195,28 @@ void BM_View2Small(benchmark::State& state)
     }
     PerEntity(state);
 }
-BENCHMARK(BM_View2Small);
+BENCHMARK(BM_View2ReadSmall);
 
-void BM_View3(benchmark::State& state)
+void BM_View3Walk(benchmark::State& state)
 {
-    auto registry = MakeWorld(true);
-    for (int e = 0; e < kEntities; ++e)
+    auto registry = MakeViewWorld(true);
+    for (auto _ : state)
     {
-        registry->AddComponent<Transform>(e);
-        registry->AddComponent<RenderComponent>(e);
-        registry->AddComponent<ParticleComponent>(e);
+        const auto view = registry->GetView<ParticleComponent, RenderComponent, Transform>();
+        int sum = 0;
+        for (auto it = view.begin(); it != view.end(); ++it)
+        {
+            sum += *it;
+        }
+        benchmark::DoNotOptimize(sum);
     }
+    PerEntity(state);
+}
+BENCHMARK(BM_View3Walk);
+
+void BM_View3Read(benchmark::State& state)
+{
+    auto registry = MakeViewWorld(true);
     for (auto _ : state)
     {
         const auto view = registry->GetView<ParticleComponent, RenderComponent, Transform>();
@@ -190,7 +230,7 @@ void BM_View3(benchmark::State& state)
     }
     PerEntity(state);
 }
-BENCHMARK(BM_View3);
+BENCHMARK(BM_View3Read);
 
 } // namespace
 

@@ -3,12 +3,16 @@
 #include "platform/PlatformState.h"
 
 #include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace TolvekEngine::Platform
 {
 namespace Detail
 {
 void InstallQuitSignals();
+void WatchDisplayConnection();
 
 State& GetState()
 {
@@ -36,6 +40,7 @@ bool Init()
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return false;
     }
+    Detail::WatchDisplayConnection();
     // A machine without game-controller support still runs with keyboard and mouse.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "SDL game controllers: %s\n", SDL_GetError());
@@ -81,6 +86,27 @@ WindowHandle CreateMainWindow(const std::string& title, int width, int height,
     return state.mWindow;
 }
 
+namespace
+{
+// The OpenGL driver (Mesa's libraries with their shader compiler) keeps allocations for the
+// life of the process and registers exit handlers. Unloading it when the platform shuts down
+// would leave those behind unreachable, and the handlers pointing into unmapped code; so once
+// a context exists, the driver's libraries stay loaded until the process ends.
+void PinGLDriver()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*)
+        {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libGLX_mesa") ||
+                         std::strstr(name, "libgallium") || std::strstr(name, "libLLVM")))
+                dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+} // namespace
+
 GLContextHandle CreateGLContext()
 {
     auto& state = GetState();
@@ -96,6 +122,7 @@ GLContextHandle CreateGLContext()
         }
     }
     SDL_GL_MakeCurrent(state.mWindow, state.mContext);
+    PinGLDriver();
     // The frame is capped by the time system's wait, not by the display.
     SDL_GL_SetSwapInterval(0);
     return state.mContext;

@@ -4,9 +4,11 @@
 #   SECONDS    run time of each target
 #   BUILD_DIR  a tree configured with -DTOLVEK_FUZZ=ON and clang (default build-fuzz)
 #   TARGET     names such as scene or prefab (default: every fuzz_* program of BUILD_DIR)
-# Each target starts from the seeds in fuzz/seeds/<name>/ and from the sample and fixture files
-# that fuzz/seeds/<name>.list names; what it learns goes to BUILD_DIR/corpus/<name>/, and a
-# crashing, leaking or hanging input is kept as BUILD_DIR/findings/<name>-*.
+# Each target starts from the seeds in fuzz/seeds/<name>/, the inputs that once found a fault
+# (fuzz/regressions/<name>/) and the sample and fixture files that fuzz/seeds/<name>.list
+# names, with the dictionary fuzz/seeds/<name>.dict. What it learns goes to
+# BUILD_DIR/corpus/<name>/; a crashing, leaking or hanging input is kept as
+# BUILD_DIR/findings/<name>-*.
 # Set FUZZ_JOBS to run several targets at once (default 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,11 +35,17 @@ run_one() {
     local exe="$build/fuzz/fuzz_$name"
     local corpus="$build/corpus/$name"
     local findings="$build/findings"
-    local work="$build/fuzz-work/$name"
-    mkdir -p "$corpus" "$findings" "$work"
+    # Scratch files are written and renamed over on every input: keep them in memory when
+    # the machine offers a tmpfs, since a disk file system flushes each rename.
+    local scratch_root=${FUZZ_SCRATCH:-/dev/shm}
+    [ -d "$scratch_root" ] && [ -w "$scratch_root" ] || scratch_root="$build"
+    local work="$scratch_root/tolvek-fuzz-$name-$$"
+    mkdir -p "$corpus" "$findings"
     # Seeds: the checked-in ones, plus sample and fixture files listed one path per line.
     local seeds=()
     [ -d "fuzz/seeds/$name" ] && seeds+=("$root/fuzz/seeds/$name")
+    # Inputs that once found a fault stay in every run.
+    [ -d "fuzz/regressions/$name" ] && seeds+=("$root/fuzz/regressions/$name")
     if [ -f "fuzz/seeds/$name.list" ]; then
         while IFS= read -r line; do
             [ -z "$line" ] && continue
@@ -46,14 +54,19 @@ run_one() {
             done
         done < "fuzz/seeds/$name.list"
     fi
+    local dict=()
+    [ -f "fuzz/seeds/$name.dict" ] && dict=("-dict=$root/fuzz/seeds/$name.dict")
     # The readers resolve their relative paths against the working directory: each target
     # runs in a scratch folder of its own so that what it writes never lands in the tree.
     local rc=0
+    rm -rf "$work"
+    mkdir -p "$work"
     (cd "$work" && ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-            -print_final_stats=1 -artifact_prefix="$findings/$name-" \
+            -print_final_stats=1 -artifact_prefix="$findings/$name-" "${dict[@]}" \
             "$corpus" "${seeds[@]}") > "$build/fuzz-$name.log" 2>&1 || rc=$?
+    rm -rf "$work"
     local execs
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-$name.log" | grep -o '[0-9]*$' || echo 0)
     local rate

@@ -14,9 +14,8 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -417,11 +416,25 @@ bool Serializer::SaveAnimator(const SkeletalAnimator& animator)
 
 bool Serializer::ReadTextFile(const std::string& path, std::string& out)
 {
-    std::ifstream in(ToNativePath(path), std::ios::binary);
+    // Only a regular file: a folder, a device or a pipe named by a file could not be read
+    // whole, or would block.
+    const std::filesystem::path native = ToNativePath(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(native, error))
+        return false;
+    std::ifstream in(native, std::ios::binary);
     if (!in)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // One read of the whole file: taking it character by character costs more than parsing it.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    in.seekg(0, std::ios::beg);
+    out.resize(static_cast<size_t>(size));
+    if (size > 0 && !in.read(out.data(), size))
+        return false;
+    return true;
 }
 
 bool Serializer::WriteTextFile(const std::string& path, std::string_view text)

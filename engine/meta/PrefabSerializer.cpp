@@ -4,7 +4,6 @@
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/meta/Serializer.h"
 
-#include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Utilities.h"
 #include "engine/core/components/RenderComponent.h"

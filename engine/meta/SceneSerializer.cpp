@@ -12,12 +12,11 @@
 #include <rapidjson/error/en.h>
 
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -75,16 +74,18 @@ void WriteString(JsonWriter& writer, const std::string& text)
     writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
-// The writer refuses NaN and infinity and a file holding one would no longer parse.
+// The writer refuses NaN and infinity and a file holding one would no longer parse. Floats
+// are written in the same shortest form as every reflected member.
 void WriteFloat(JsonWriter& writer, float value)
 {
     if (!std::isfinite(value))
     {
-        TV_ENGINE_LOG()->warn("[SERIALIZER] Non-finite float written as 0.0");
-        writer.Double(0.0);
-        return;
+        TV_ENGINE_LOG()->warn("[SERIALIZER] Non-finite float {0} written as 0.0", value);
+        value = 0.0f;
     }
-    writer.Double(static_cast<double>(value));
+    char text[TolvekMeta::kMaxDoubleText];
+    const std::size_t length = TolvekMeta::FormatDouble(static_cast<double>(value), text);
+    writer.RawValue(text, length, rapidjson::kNumberType);
 }
 
 void WritePairs(JsonWriter& writer, const char* section, const char* idKey, const char* pathKey,
@@ -360,7 +361,17 @@ bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bo
         TV_ENGINE_LOG()->warn("File cannot be open. " + path);
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try
+    {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    catch (const std::exception&)
+    {
+        // The stream buffer throws on a read error (a device file, a vanished mount).
+        TV_ENGINE_LOG()->warn("File cannot be open. " + path);
+        return false;
+    }
     in.close();
 
     rapidjson::Document document;

@@ -389,28 +389,50 @@ bool TypeDetail_Bool::Inspect(void* value, const char* label) const
 
 // ---- float vectors ----
 
-TypeDetail_Float2::TypeDetail_Float2() : Base(NextTypeId(), "float2") {}
-
-void TypeDetail_Float2::Write(const void* value, JsonWriter& writer) const
+namespace
 {
-    const auto& v = *static_cast<const float2*>(value);
+
+// float2, float3 and float4 are written as objects of their first N components under the keys
+// "x", "y", "z", "w"; the vector types keep their components contiguous from x on.
+constexpr const char* kVectorKeys[] = {"x", "y", "z", "w"};
+static_assert(sizeof(float2) == 2 * sizeof(float) && sizeof(float3) == 3 * sizeof(float) &&
+              sizeof(float4) == 4 * sizeof(float));
+
+void WriteVector(const float* components, int count, JsonWriter& writer)
+{
     writer.StartObject();
-    writer.Key("x");
-    WriteFloat(writer, v.x);
-    writer.Key("y");
-    WriteFloat(writer, v.y);
+    for (int i = 0; i < count; ++i)
+    {
+        writer.Key(kVectorKeys[i]);
+        WriteFloat(writer, components[i]);
+    }
     writer.EndObject();
 }
 
-void TypeDetail_Float2::Read(void* value, const JsonValue& json) const
+void ReadVector(float* components, int count, const JsonValue& json)
 {
     if (!json.IsObject())
     {
         return;
     }
-    auto& v = *static_cast<float2*>(value);
-    ReadComponent(json, "x", v.x);
-    ReadComponent(json, "y", v.y);
+    for (int i = 0; i < count; ++i)
+    {
+        ReadComponent(json, kVectorKeys[i], components[i]);
+    }
+}
+
+} // namespace
+
+TypeDetail_Float2::TypeDetail_Float2() : Base(NextTypeId(), "float2") {}
+
+void TypeDetail_Float2::Write(const void* value, JsonWriter& writer) const
+{
+    WriteVector(&static_cast<const float2*>(value)->x, 2, writer);
+}
+
+void TypeDetail_Float2::Read(void* value, const JsonValue& json) const
+{
+    ReadVector(&static_cast<float2*>(value)->x, 2, json);
 }
 
 bool TypeDetail_Float2::Inspect(void* value, const char* label) const
@@ -422,27 +444,12 @@ TypeDetail_Float3::TypeDetail_Float3() : Base(NextTypeId(), "float3") {}
 
 void TypeDetail_Float3::Write(const void* value, JsonWriter& writer) const
 {
-    const auto& v = *static_cast<const float3*>(value);
-    writer.StartObject();
-    writer.Key("x");
-    WriteFloat(writer, v.x);
-    writer.Key("y");
-    WriteFloat(writer, v.y);
-    writer.Key("z");
-    WriteFloat(writer, v.z);
-    writer.EndObject();
+    WriteVector(&static_cast<const float3*>(value)->x, 3, writer);
 }
 
 void TypeDetail_Float3::Read(void* value, const JsonValue& json) const
 {
-    if (!json.IsObject())
-    {
-        return;
-    }
-    auto& v = *static_cast<float3*>(value);
-    ReadComponent(json, "x", v.x);
-    ReadComponent(json, "y", v.y);
-    ReadComponent(json, "z", v.z);
+    ReadVector(&static_cast<float3*>(value)->x, 3, json);
 }
 
 bool TypeDetail_Float3::Inspect(void* value, const char* label) const
@@ -454,30 +461,12 @@ TypeDetail_Float4::TypeDetail_Float4() : Base(NextTypeId(), "float4") {}
 
 void TypeDetail_Float4::Write(const void* value, JsonWriter& writer) const
 {
-    const auto& v = *static_cast<const float4*>(value);
-    writer.StartObject();
-    writer.Key("x");
-    WriteFloat(writer, v.x);
-    writer.Key("y");
-    WriteFloat(writer, v.y);
-    writer.Key("z");
-    WriteFloat(writer, v.z);
-    writer.Key("w");
-    WriteFloat(writer, v.w);
-    writer.EndObject();
+    WriteVector(&static_cast<const float4*>(value)->x, 4, writer);
 }
 
 void TypeDetail_Float4::Read(void* value, const JsonValue& json) const
 {
-    if (!json.IsObject())
-    {
-        return;
-    }
-    auto& v = *static_cast<float4*>(value);
-    ReadComponent(json, "x", v.x);
-    ReadComponent(json, "y", v.y);
-    ReadComponent(json, "z", v.z);
-    ReadComponent(json, "w", v.w);
+    ReadVector(&static_cast<float4*>(value)->x, 4, json);
 }
 
 bool TypeDetail_Float4::Inspect(void* value, const char* label) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ecs/Entity.h"
 #include "engine/scripting/IScriptList.h"
 #include "engine/scripting/ScriptTypeTable.h"
 
@@ -12,10 +13,6 @@
 
 namespace TolvekEngine
 {
-
-// Entity ids the lists accept: the registry hands out 0 to 5999. Larger ids would make the
-// per-entity index grow without bound, so the adding operations refuse them.
-inline constexpr int kScriptListEntityLimit = 6000;
 
 // Space added beyond the id that makes the per-entity index grow, and the dense room
 // reserved at construction.
@@ -257,7 +254,9 @@ template <typename T> struct ScriptList final : IScriptList
     }
 
 private:
-    static bool Accepts(int entity) { return entity >= 0 && entity < kScriptListEntityLimit; }
+    // Only ids an entity can have: a larger one would make the per-entity index grow without
+    // bound.
+    static bool Accepts(int entity) { return IsValidEntityId(entity); }
 
     void Grow(int entity)
     {

@@ -263,6 +263,19 @@ TEST_F(ScriptRegistrationTest, HudAndPauseMenuKeepTheirInstancesWhenAPrefabIsRea
     gate->Remove(entity);
 }
 
+TEST_F(ScriptRegistrationTest, TheEditedFlagIsSetThroughTheRegistry)
+{
+    EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
+    auto list = Section().GetList<BGMScript>();
+    list->Add(12);
+    registry.SetScriptDirty<BGMScript>(12, true);
+    EXPECT_TRUE(list->IsDirty(12));
+    registry.SetScriptDirty<BGMScript>(12, false);
+    EXPECT_FALSE(list->IsDirty(12));
+    registry.SetScriptDirty<BGMScript>(100000, true); // beyond the flags: nothing
+    list->Remove(12);
+}
+
 TEST_F(ScriptRegistrationTest, HasScriptByNameTakesOnlyFullNames)
 {
     EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;

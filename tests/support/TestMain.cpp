@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-// The system's D-Bus library, which SDL's video start-up uses, keeps a buffer until process
-// exit; the leak checker of the sanitizer build is told so.
+// The system's D-Bus library, which the platform's video start-up uses, keeps a buffer until
+// process exit; the leak checker of the sanitizer build is told so.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libdbus-1.so\n";

@@ -132,6 +132,14 @@ public:
     // Gives the entity a copy of every script template stored under the id.
     void CopyArchetypeScripts(int entity, int archetypeId);
 
+    // Sets or clears the entity's edited flag in T's script list (the inspector's record of an
+    // edit); nothing when T has no list or the id lies beyond the list's flags.
+    template <typename T> void SetScriptDirty(int entity, bool dirty)
+    {
+        if (const auto list = mScriptSection.GetList<T>())
+            list->SetDirty(entity, dirty);
+    }
+
     // Creates T's list (replacing one already filed) and files T's short name, unless that name
     // is taken. The inspector adaptor is made by ECSWorld::RegisterComponent.
     template <typename T> void RegisterComponentList();

@@ -1,11 +1,13 @@
 #include "AppHarness.h"
 
 #include "engine/core/GUITool.h"
+#include "engine/core/InputSystem.h"
 #include "engine/core/components/CameraComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/scripting/ScriptHooks.h"
+#include "platform/Window.h"
 
 #include <glad/gl.h>
 
@@ -60,6 +62,20 @@ std::string Names(const Steps& steps)
 }
 
 } // namespace
+
+TEST_F(AppTest, TheWindowComesFromTheSettings)
+{
+    EXPECT_EQ(Platform::GetWindowTitle(), "Tolvek under test");
+    EXPECT_EQ(TolvekApplication::WindowTitle(), "Tolvek under test");
+    // The settings give the client size; the fullscreen test leaves it as it found it.
+    int width = 0, height = 0;
+    Platform::GetClientSize(width, height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
+    EXPECT_NE(mHarness->App().mHglrc, nullptr);
+    EXPECT_TRUE(TolvekEditor::GUITool::GetInstance().mPlaying);
+    EXPECT_EQ(mHarness->App().mSceneManager.mSceneName, "MainMenu.scene");
+}
 
 TEST_F(AppTest, TheFrameRunsItsStepsInOrderForEveryPlayState)
 {

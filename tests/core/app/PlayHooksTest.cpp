@@ -52,7 +52,8 @@ struct CountingList final : IScriptList
     int frames = 0;
     int initsAfterFirst = -1;
     int initsAfterSecond = -1;
-    app.mFrameStepObserver = [&](FrameStep step) {
+    app.mFrameStepObserver = [&](FrameStep step)
+    {
         if (step == FrameStep::Time && frames == 0)
             ECSWorld::GetInstance().mRegistry.mScriptSection.mScriptLists.insert_or_assign(
                 std::type_index(typeid(CountingList)), counter);

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 
 #include <csignal>
+#include <fstream>
 #include <glad/gl.h>
 
 using namespace TolvekEngine;
@@ -194,4 +195,33 @@ TEST_F(AppTest, AQuitEndsTheLoopAfterThatTurnsFrame)
     EXPECT_FALSE(app.mRunning);
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), FrameStep::Swap) << "the turn's frame still ran";
+}
+
+TEST_F(AppTest, ADroppedSceneIsLoadedOnlyWhilePlayIsOff)
+{
+    auto& app = mHarness->App();
+    auto& gui = TolvekEditor::GUITool::GetInstance();
+    const auto dropped = mHarness->Root() / "Assets/Scene/Dropped.scene";
+    {
+        std::ofstream(dropped) << "{\"ECS\": {\"AllEntities\": []}}";
+    }
+
+    // Playing: refused; nothing is requested and the scene stays.
+    Platform::PushDroppedFiles({dropped.string()});
+    mHarness->Turn();
+    EXPECT_EQ(app.mSceneManager.mSceneName, "MainMenu.scene");
+
+    // Stopped: the dropped file, made root-relative, is requested and loaded by the next
+    // frame; other kinds of file are ignored.
+    gui.mPlaying = false;
+    Platform::PushDroppedFiles({(mHarness->Root() / "notes.txt").string(), dropped.string()});
+    mHarness->Turn();
+    EXPECT_EQ(app.mSceneManager.mSceneName, "Dropped.scene");
+
+    gui.mPlaying = true;
+    app.mSceneManager.mNextScenePath = "Assets\\Scene\\MainMenu.scene";
+    app.mSceneManager.mChangeScene = true;
+    mHarness->Turn();
+    EXPECT_EQ(app.mSceneManager.mSceneName, "MainMenu.scene");
+    std::filesystem::remove(dropped);
 }

@@ -189,6 +189,7 @@ TEST_F(PrefabFileTest, AssetListsAreSortedDuplicateFreeAndSkipWhatIsNotLoaded)
     materials.LoadMaterial("Red", "Assets\\GameAssets\\Materials\\Red.material");
     materials.LoadMaterial("Blue", "Assets\\GameAssets\\Materials\\Blue.material");
     materials.LoadMaterial("Skin", "Assets\\GameAssets\\Materials\\Skin.material");
+    materials.LoadMaterial("Violet", "Assets\\GameAssets\\Materials\\Violet.material");
     SkeletalAnimator walker;
     walker.mAnimatorType = 1;
     walker.mAnimatorId = "Walker";
@@ -199,14 +200,14 @@ TEST_F(PrefabFileTest, AssetListsAreSortedDuplicateFreeAndSkipWhatIsNotLoaded)
     crawler.mFilePath = "Assets\\GameAssets\\Animations\\Crawler.sa";
     AnimationSystem::GetInstance().AddStaticSkeletalAnimator(crawler);
 
-    // root (Cell/Red) -> a (Cell/Red, and a skeletal Walker with Skin: only Red counts)
+    // root (Cell/Red) -> a (Cell/Red, and a skeletal Walker with Violet: only Red counts)
     //                 -> b (not loaded "Missing"/Blue) -> c (Zeta/Blue, Pathless)
     //                 -> d (skeletal Walker/Skin), e (skeletal Crawler), f (skeletal Unknown)
     const int root = MakeEntity("Root");
     GiveRender(root, "Cell", "Red");
     const int a = MakeEntity("A", root);
     GiveRender(a, "Cell", "Red");
-    GiveSkeletal(a, "Walker", "Skin");
+    GiveSkeletal(a, "Walker", "Violet");
     const int b = MakeEntity("B", root);
     GiveRender(b, "Missing", "Blue");
     const int c = MakeEntity("C", b);
@@ -258,6 +259,12 @@ TEST_F(PrefabFileTest, ArcheActorHoldsTheTreeInTheSceneEntityForm)
     Archetypes().AddInstance(nucleus, "Nucleus.prefab");
 
     ASSERT_TRUE(Archetypes().SaveArchetype(root, "Neutrophil.prefab"));
+    // The child's template is filed under the child's own name and listed under the root's.
+    const int rootId = Registry().FindArchetypeId("Neutrophil.prefab");
+    const int childId = Registry().FindArchetypeId("Nucleus");
+    ASSERT_GE(childId, 0);
+    EXPECT_EQ(Registry().mArchetypeChildren[rootId], std::vector<int>{childId});
+
     const rapidjson::Document document = ReadPrefab("Neutrophil.prefab");
     const auto& actor = document["ArcheActor"];
     ASSERT_TRUE(actor.IsObject());

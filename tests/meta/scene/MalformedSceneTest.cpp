@@ -177,8 +177,13 @@ TEST_F(MalformedScene, MoreRecordsThanIdsFillTheWorldAndNoMore)
 {
     std::string text = R"({"ECS": {"AllEntities": [)";
     for (int id = 0; id < kMaxEntities + 50; ++id)
-        text += (id ? "," : "") + std::string("{\"eId\": ") +
-                std::to_string(id % (kMaxEntities + 10)) + "}";
+    {
+        if (id > 0)
+            text += ',';
+        text += "{\"eId\": ";
+        text += std::to_string(id % (kMaxEntities + 10));
+        text += '}';
+    }
     text += "]}}";
     EngineLog log;
     ASSERT_TRUE(LoadText(text));

@@ -94,7 +94,7 @@ TEST_F(SceneFile, AnEmptyWorldWritesEveryListEmpty)
     RenderEngine::GetInstance().mSkyboxColor = float4{0.3f, 0.0f, 1.0f, 0.5f};
     const std::string text = SaveText();
     EXPECT_NE(text.find("\"skyboxPath\": \"\",\n        \"useSkybox\": 0,"), std::string::npos);
-    EXPECT_NE(text.find("\"x\": 0.30000001192092"), std::string::npos);
+    EXPECT_NE(text.find("\"x\": 0.30000001192092896,"), std::string::npos);
     for (const char* list : {"\"Prefabs\": []", "\"Materials\": []", "\"Models\": []",
                              "\"Instance_Models\": []", "\"Animators\": []", "\"AllEntities\": []"})
         EXPECT_NE(text.find(list), std::string::npos) << list;

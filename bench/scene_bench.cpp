@@ -1,0 +1,291 @@
+// Saving and loading a scene of 6000 entities with a realistic mix of components, next to what
+// rapidjson alone needs to parse and to write the same text, so that the serializer's own
+// share is visible: at the end the program prints our load over the bare parse and our save
+// over the bare write.
+//
+// The mix: every entity has a name, a Transform, a RenderComponent, a RigidBody and Tags; a
+// third of them carry a PlatformScript; a quarter are children of the entity before them.
+
+#include "engine/core/Logger.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/components/Components.h"
+#include "engine/core/ecs/ECSWorld.h"
+#include "engine/graphics/AssetsLoader.h"
+#include "engine/meta/Serializer.h"
+#include "engine/scripting/RegisterScripts.h"
+#include "engine/systems/PhysicsSystem.h"
+#include "game/scripts/PlatformScript.h"
+
+#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <spdlog/sinks/null_sink.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <string>
+
+using namespace TolvekEngine;
+
+namespace
+{
+
+constexpr int kEntities = 6000;
+
+struct Fixture
+{
+    std::filesystem::path mFolder;
+    std::string mScenePath; // stored form, below the working directory
+    std::string mText;      // the saved scene
+};
+
+Fixture& TheFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void FillWorld()
+{
+    EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
+    auto scripts = registry.mScriptSection.GetList<PlatformScript>();
+    const char* const tags[] = {"RBC", "WBC", "Platelet", "Floor"};
+    for (int i = 0; i < kEntities; ++i)
+    {
+        const int e = registry.CreateEntity();
+        registry.AddComponent<EntityNameComponent>(e);
+        registry.GetComponent<EntityNameComponent>(e).mName = "Entity_" + std::to_string(i);
+        registry.AddComponent<Transform>(e);
+        Transform& t = registry.GetComponent<Transform>(e);
+        // Scattered over a level-sized volume, as a level's objects are. (Thousands of bodies
+        // inserted in sorted order along a line degrade the broadphase tree; that is a
+        // worst case of the physics library, not of the scene code.)
+        const unsigned h = static_cast<unsigned>(i) * 2654435761u;
+        t.mPosition =
+            float3{static_cast<float>(h % 1000) * 0.2f, static_cast<float>((h >> 10) % 50) * 0.5f,
+                   static_cast<float>((h >> 16) % 1000) * 0.2f};
+        t.mRotation = float3{0.0f, static_cast<float>(i % 360), 0.0f};
+        t.mScale = float3{1.0f, 1.0f + (i % 3) * 0.1f, 1.0f};
+        registry.AddComponent<RenderComponent>(e);
+        RenderComponent& render = registry.GetComponent<RenderComponent>(e);
+        render.mName = "Model_" + std::to_string(i % 40);
+        render.mMaterialName = "Material_" + std::to_string(i % 25);
+        registry.AddComponent<RigidBody>(e);
+        registry.AddComponent<Tags>(e);
+        registry.GetComponent<Tags>(e).mName = tags[i % 4];
+        if (i % 3 == 0)
+        {
+            scripts->Add(e);
+            PlatformScript* script = scripts->Get(e);
+            script->movementspeed = float3{0.0f, 1.5f, 0.0f};
+            script->startpos = t.mPosition;
+            script->maxMovementThreshold = 4.0f;
+        }
+        if (i % 4 == 1)
+            registry.SetParent(e - 1, e);
+    }
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void SetUpOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    // The log lines of every load would otherwise be timed with the load.
+    auto& logger = Logger::GetInstance();
+    logger.Init();
+    for (auto* l : {&logger.GetEngineLogger(), &logger.GetClientLogger()})
+    {
+        (*l)->sinks().clear();
+        (*l)->sinks().push_back(std::make_shared<spdlog::sinks::null_sink_mt>());
+    }
+
+    Fixture& fixture = TheFixture();
+    fixture.mFolder = std::filesystem::temp_directory_path() / "tolvek-scene-bench";
+    std::filesystem::create_directories(fixture.mFolder / "Assets/Scene");
+    std::filesystem::current_path(fixture.mFolder);
+    fixture.mScenePath = "Assets\\Scene\\Bench.scene";
+
+    PhysicsSystem::GetInstance().Init();
+    RegisterComponents();
+    RegisterScripts();
+    FillWorld();
+    ECSWorld& world = ECSWorld::GetInstance();
+    world.mSerializer.SaveScene(world.mRegistry, fixture.mScenePath);
+    fixture.mText = ReadText(fixture.mFolder / "Assets/Scene/Bench.scene");
+}
+
+void BM_SaveScene(benchmark::State& state)
+{
+    SetUpOnce();
+    ECSWorld& world = ECSWorld::GetInstance();
+    // The world as the fixture built it (a load benchmark may have run before).
+    ClearScene();
+    world.mSerializer.LoadScene(world.mRegistry, TheFixture().mScenePath, true, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            world.mSerializer.SaveScene(world.mRegistry, "Assets\\Scene\\BenchSave.scene"));
+    state.counters["bytes"] = static_cast<double>(TheFixture().mText.size());
+}
+
+void BM_LoadScene(benchmark::State& state)
+{
+    SetUpOnce();
+    ECSWorld& world = ECSWorld::GetInstance();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ClearScene();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            world.mSerializer.LoadScene(world.mRegistry, TheFixture().mScenePath, true, true));
+    }
+    state.counters["entities"] = world.mRegistry.GetLiveCount();
+}
+
+// The same load without a physics world: the share of the bodies and picking boxes that the
+// post-load set-up builds (two Bullet objects per entity here) shows as the difference.
+void BM_LoadSceneWithoutPhysics(benchmark::State& state)
+{
+    SetUpOnce();
+    ECSWorld& world = ECSWorld::GetInstance();
+    ClearScene();
+    PhysicsSystem::GetInstance().Shutdown();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ClearScene();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            world.mSerializer.LoadScene(world.mRegistry, TheFixture().mScenePath, true, true));
+    }
+    ClearScene();
+    PhysicsSystem::GetInstance().Init();
+}
+
+// The reader parses without recursion (a deeply nested file cannot exhaust the stack); this
+// is the bare cost of that mode next to rapidjson's default one below.
+void BM_RapidjsonParseIterative(benchmark::State& state)
+{
+    SetUpOnce();
+    const std::string& text = TheFixture().mText;
+    for (auto _ : state)
+    {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+        benchmark::DoNotOptimize(document.HasParseError());
+    }
+}
+
+void BM_RapidjsonParse(benchmark::State& state)
+{
+    SetUpOnce();
+    const std::string& text = TheFixture().mText;
+    for (auto _ : state)
+    {
+        rapidjson::Document document;
+        document.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(document.HasParseError());
+    }
+}
+
+void BM_RapidjsonWrite(benchmark::State& state)
+{
+    SetUpOnce();
+    rapidjson::Document document;
+    document.Parse(TheFixture().mText.c_str());
+    for (auto _ : state)
+    {
+        rapidjson::StringBuffer buffer;
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        document.Accept(writer);
+        benchmark::DoNotOptimize(buffer.GetSize());
+    }
+}
+
+BENCHMARK(BM_SaveScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSceneWithoutPhysics)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidjsonParseIterative)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidjsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidjsonWrite)->Unit(benchmark::kMillisecond);
+
+// Prints the two ratios once every benchmark has run.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    // With --benchmark_repetitions the medians count; otherwise the single run does.
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                mMedians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                mTimes[name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto ratio = [&](const char* ours, const char* bare, const char* what)
+        {
+            if (mTimes.count(ours) && mTimes.count(bare) && mTimes[bare] > 0.0)
+                std::printf("%s: %.2f ms / %.2f ms = %.2fx\n", what, mTimes[ours], mTimes[bare],
+                            mTimes[ours] / mTimes[bare]);
+        };
+        GetOutputStream().flush();
+        for (const auto& [name, time] : mMedians)
+            mTimes[name] = time;
+        ratio("BM_LoadScene", "BM_RapidjsonParse", "load / bare parse");
+        ratio("BM_LoadSceneWithoutPhysics", "BM_RapidjsonParse",
+              "load without physics bodies / bare parse");
+        ratio("BM_RapidjsonParseIterative", "BM_RapidjsonParse", "iterative / default parse");
+        ratio("BM_SaveScene", "BM_RapidjsonWrite", "save / bare write");
+    }
+
+private:
+    std::map<std::string, double> mTimes;
+    std::map<std::string, double> mMedians;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // The scene reader prints every path it opens on standard output; the table goes to a
+    // stream of its own, and std::cout to nowhere while the benchmarks run.
+    std::ostream table(std::cout.rdbuf());
+    std::ostream errors(std::cerr.rdbuf());
+    RatioReporter reporter;
+    reporter.SetOutputStream(&table);
+    reporter.SetErrorStream(&errors);
+    std::ofstream nowhere("/dev/null");
+    std::streambuf* console = std::cout.rdbuf(nowhere.rdbuf());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::cout.rdbuf(console);
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(TheFixture().mFolder, ignored);
+    return 0;
+}
