@@ -6,6 +6,7 @@
 // The mix: every entity has a name, a Transform, a RenderComponent, a RigidBody and Tags; a
 // third of them carry a PlatformScript; a quarter are children of the entity before them.
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/components/Components.h"
@@ -176,6 +177,32 @@ void BM_LoadSceneWithoutPhysics(benchmark::State& state)
     PhysicsSystem::GetInstance().Init();
 }
 
+// Reading the file into memory, whole in one read (as the prefab and animator readers do) and
+// character by character through a stream iterator: the difference is part of a load's cost
+// that has nothing to do with JSON.
+void BM_ReadFileWhole(benchmark::State& state)
+{
+    SetUpOnce();
+    for (auto _ : state)
+    {
+        std::string text;
+        benchmark::DoNotOptimize(ReadFileWhole(TheFixture().mScenePath, text));
+    }
+}
+
+void BM_ReadFileByCharacter(benchmark::State& state)
+{
+    SetUpOnce();
+    const auto path = TheFixture().mFolder / "Assets/Scene/Bench.scene";
+    for (auto _ : state)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string text;
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+
 // The reader parses without recursion (a deeply nested file cannot exhaust the stack); this
 // is the bare cost of that mode next to rapidjson's default one below.
 void BM_RapidjsonParseIterative(benchmark::State& state)
@@ -219,6 +246,8 @@ void BM_RapidjsonWrite(benchmark::State& state)
 BENCHMARK(BM_SaveScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSceneWithoutPhysics)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileByCharacter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidjsonParseIterative)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidjsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidjsonWrite)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -123,7 +122,7 @@ bool WriteFileWhole(std::string_view storedPath, std::string_view content)
 {
     const fs::path target = ToNativePath(storedPath);
     fs::path temporary = target;
-    temporary += ".tmp" + std::to_string(::getpid());
+    temporary += ".tmp";
     bool written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -150,11 +149,24 @@ bool WriteFileWhole(std::string_view storedPath, std::string_view content)
 
 bool ReadFileWhole(std::string_view storedPath, std::string& content)
 {
-    std::ifstream in(ToNativePath(storedPath), std::ios::binary);
+    // Only a regular file: a folder, a device or a pipe could not be read whole, or would
+    // block. One read of the whole file, since taking it character by character costs more
+    // than parsing it.
+    const fs::path native = ToNativePath(storedPath);
+    std::error_code error;
+    if (!fs::is_regular_file(native, error))
+        return false;
+    const std::uintmax_t size = fs::file_size(native, error);
+    if (error)
+        return false;
+    std::ifstream in(native, std::ios::binary);
     if (!in)
         return false;
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (size > 0 && !in.read(text.data(), static_cast<std::streamsize>(size)))
+        return false;
+    content = std::move(text);
+    return true;
 }
 
 void FileSystem::Init()

@@ -26,7 +26,7 @@ std::string ToStoredPath(const std::filesystem::path& nativePath);
 // returns false.
 bool WriteFileWhole(std::string_view storedPath, std::string_view content);
 
-// Reads a whole file; false when it cannot be read.
+// Reads a whole regular file; false when it is not one or cannot be read.
 bool ReadFileWhole(std::string_view storedPath, std::string& content);
 
 // The engine's file services: the root folder (the working directory at start-up), the

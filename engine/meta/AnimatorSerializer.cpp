@@ -385,7 +385,7 @@ bool ParseAnimatorText(const std::string& text, const std::string& path, Animato
 bool Serializer::LoadAnimator(const std::string& path)
 {
     std::string text;
-    if (!Serializer::ReadTextFile(path, text))
+    if (!ReadFileWhole(path, text))
         return false;
     AnimatorLoadRequest request;
     if (!ParseAnimatorText(text, path, request))
@@ -405,64 +405,12 @@ bool Serializer::SaveAnimator(const SkeletalAnimator& animator)
     }
     const std::string text = WriteAnimatorText(id, animator.mLooping, animator.mModelName,
                                                animator.mModelPath, animator.mSequences);
-    if (!Serializer::WriteTextFile("Assets\\Animators\\" + name, text))
+    if (!WriteFileWhole("Assets\\Animators\\" + name, text))
     {
         TV_CLIENT_LOG()->error("Animator \"{0}\" not saved: the file cannot be written", name);
         return false;
     }
     TV_CLIENT_LOG()->info("Animator \"{0}\" saved", name);
-    return true;
-}
-
-bool Serializer::ReadTextFile(const std::string& path, std::string& out)
-{
-    // Only a regular file: a folder, a device or a pipe named by a file could not be read
-    // whole, or would block.
-    const std::filesystem::path native = ToNativePath(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(native, error))
-        return false;
-    std::ifstream in(native, std::ios::binary);
-    if (!in)
-        return false;
-    // One read of the whole file: taking it character by character costs more than parsing it.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(out.data(), size))
-        return false;
-    return true;
-}
-
-bool Serializer::WriteTextFile(const std::string& path, std::string_view text)
-{
-    const std::filesystem::path target = ToNativePath(path);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out)
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
     return true;
 }
 

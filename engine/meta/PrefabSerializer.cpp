@@ -4,6 +4,7 @@
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/meta/Serializer.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Utilities.h"
 #include "engine/core/components/RenderComponent.h"
@@ -176,7 +177,7 @@ bool ArchetypeManager::SaveArchetype(int entity, std::string name)
     writer.EndObject();
 
     const std::string path = kArchetypeFolder + name;
-    if (!Serializer::WriteTextFile(path, std::string_view(buffer.GetString(), buffer.GetSize())))
+    if (!WriteFileWhole(path, std::string_view(buffer.GetString(), buffer.GetSize())))
     {
         TV_CLIENT_LOG()->error("[ARCHETYPE] Archetype \"{0}\" not saved: {1} cannot be written",
                                name, path);
@@ -193,7 +194,7 @@ int ArchetypeManager::LoadArchetype(const std::string& path)
     ExtractFileName(path, name);
 
     std::string text;
-    if (!Serializer::ReadTextFile(path, text))
+    if (!ReadFileWhole(path, text))
     {
         TV_ENGINE_LOG()->warn("[ARCHETYPE] Unable to locate archetype \"{0}\"", name);
         return -1;

@@ -159,7 +159,7 @@ bool Serializer::SaveScene(EntityRegistry& registry, const std::string& path)
     SaveAnimators(writer, AnimationSystem::GetInstance().GetUsedAnimators());
     SaveECS(registry, writer);
     writer.EndObject();
-    if (!WriteTextFile(path, std::string_view(buffer.GetString(), buffer.GetSize())))
+    if (!WriteFileWhole(path, std::string_view(buffer.GetString(), buffer.GetSize())))
     {
         TV_ENGINE_LOG()->error("[SERIALIZER] Unable to write scene {0}", path);
         return false;
@@ -351,28 +351,12 @@ bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bo
     std::cout << path << std::endl;
 
     // Only a regular file is read: an empty scene name makes the path name the scene folder.
-    const std::filesystem::path native = ToNativePath(path);
-    std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(native, error))
-        in.open(native, std::ios::binary);
-    if (!in.is_open())
-    {
-        TV_ENGINE_LOG()->warn("File cannot be open. " + path);
-        return false;
-    }
     std::string text;
-    try
+    if (!ReadFileWhole(path, text))
     {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    catch (const std::exception&)
-    {
-        // The stream buffer throws on a read error (a device file, a vanished mount).
         TV_ENGINE_LOG()->warn("File cannot be open. " + path);
         return false;
     }
-    in.close();
 
     rapidjson::Document document;
     document.Parse<kParseFlags>(text.data(), text.size());

@@ -287,13 +287,8 @@ public:
     void SaveArcheActor(EntityRegistry& registry, int entity, JsonWriter& writer);
     int LoadArcheActor(EntityRegistry& registry, const JsonValue& document, const std::string& name);
 
-    // Whole-file text for the prefab and animator files. ReadTextFile: false when the file
-    // does not open. WriteTextFile writes a temporary file beside path and renames it over
-    // path, so a failed save leaves the old file whole; false when either step fails.
     // ParseDocument: strict JSON, parsed without recursion (deeply nested input cannot
     // exhaust the stack); false on a syntax error.
-    static bool ReadTextFile(const std::string& path, std::string& out);
-    static bool WriteTextFile(const std::string& path, std::string_view text);
     static bool ParseDocument(rapidjson::Document& document, std::string_view text);
 };
 

@@ -90,7 +90,9 @@ TEST_F(ReaderInputsTest, PrefabInputsAreReadInstantiatedAndSavedAgain)
             continue;
         const int root = registry.InstantiateArchetype(name);
         if (root != -1)
+        {
             EXPECT_TRUE(ArchetypeManager::GetInstance().SaveArchetype(root, "Saved"));
+        }
         registry.EndFrameFlush();
         ClearScene();
     }
