@@ -24,10 +24,15 @@ public:
     // The line a message becomes.
     static std::string FormatLine(const spdlog::details::log_msg& message)
     {
-        std::string line = "[" + TolvekEngine::FormatTimeOfDay(message.time) + "]";
-        line += "(" + std::string(message.logger_name.data(), message.logger_name.size()) + ")";
-        line += "[" + std::string(TolvekEngine::Logger::LevelName(message.level)) + "]";
-        line += " " + std::string(message.payload.data(), message.payload.size()) + "\n";
+        std::string line = "[";
+        line += TolvekEngine::FormatTimeOfDay(message.time);
+        line += "](";
+        line.append(message.logger_name.data(), message.logger_name.size());
+        line += ")[";
+        line += TolvekEngine::Logger::LevelName(message.level);
+        line += "] ";
+        line.append(message.payload.data(), message.payload.size());
+        line += '\n';
         return line;
     }
 

@@ -219,6 +219,33 @@ std::string FileSystem::GetRelativeCurrentFolder() const
     return copy.string();
 }
 
+namespace
+{
+
+// The root-relative path of the first entry below the folder whose file name is accepted, or
+// empty with the message logged.
+template <typename Accepts>
+std::string FindBelow(const FileSystem& files, const fs::path& folder, Accepts accepts,
+                      const char* notFound)
+{
+    std::string result;
+    Walk(folder,
+         [&](const fs::directory_entry& entry)
+         {
+             if (!accepts(entry.path().filename()))
+                 return false;
+             fs::path found = entry.path();
+             files.MakeRelativePath(found);
+             result = found.string();
+             return true;
+         });
+    if (result.empty())
+        TV_ENGINE_LOG()->info(notFound);
+    return result;
+}
+
+} // namespace
+
 std::string FileSystem::ResolveFile(const std::string& s) const
 {
     if (s.empty())
@@ -231,20 +258,9 @@ std::string FileSystem::ResolveFile(const std::string& s) const
         return direct.string();
     }
     const std::string wanted = FileNamePart(s);
-    std::string result;
-    Walk(mCurrentFolder,
-         [&](const fs::directory_entry& entry)
-         {
-             if (entry.path().filename().string() != wanted)
-                 return false;
-             fs::path found = entry.path();
-             MakeRelativePath(found);
-             result = found.string();
-             return true;
-         });
-    if (result.empty())
-        TV_ENGINE_LOG()->info("[FileSystem] File Not Found");
-    return result;
+    return FindBelow(
+        *this, mCurrentFolder, [&](const fs::path& name) { return name.string() == wanted; },
+        "[FileSystem] File Not Found");
 }
 
 std::string FileSystem::ResolveFolder(const std::string& s) const
@@ -260,21 +276,10 @@ std::string FileSystem::ResolveFolder(const std::string& s) const
         return direct.string();
     }
     const std::string wanted = FileNamePart(s);
-    std::string result;
-    Walk(mRootFolder,
-         [&](const fs::directory_entry& entry)
-         {
-             const fs::path name = entry.path().filename();
-             if (name.has_extension() || name.string() != wanted)
-                 return false;
-             fs::path found = entry.path();
-             MakeRelativePath(found);
-             result = found.string();
-             return true;
-         });
-    if (result.empty())
-        TV_ENGINE_LOG()->info("[FileSystem] Folder Not Found");
-    return result;
+    return FindBelow(
+        *this, mRootFolder,
+        [&](const fs::path& name) { return !name.has_extension() && name.string() == wanted; },
+        "[FileSystem] Folder Not Found");
 }
 
 std::string FileSystem::GetFileName(const std::string& s) const

@@ -69,6 +69,20 @@ const JsonValue* FindArray(const JsonValue& root, const char* key)
     return &it->value;
 }
 
+// Calls the function on each object of the section's array; other elements are skipped.
+template <typename Function>
+void ForEachObjectIn(const JsonValue& root, const char* key, Function&& function)
+{
+    const JsonValue* list = FindArray(root, key);
+    if (list == nullptr)
+        return;
+    for (const JsonValue& element : list->GetArray())
+    {
+        if (element.IsObject())
+            function(element);
+    }
+}
+
 void WriteString(JsonWriter& writer, const std::string& text)
 {
     writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
@@ -442,82 +456,67 @@ void Serializer::LoadSkybox(const JsonValue& root)
 
 void Serializer::LoadPrefabs(const JsonValue& root)
 {
-    const JsonValue* list = FindArray(root, "Prefabs");
-    if (list == nullptr)
-        return;
-    for (const JsonValue& element : list->GetArray())
-    {
-        if (!element.IsObject())
-            continue;
-        auto it = element.FindMember("prefabPath");
-        const std::string path =
-            it != element.MemberEnd() && it->value.IsString() ? StringOf(it->value) : std::string();
-        ArchetypeManager::GetInstance().LoadArchetype(path);
-    }
+    ForEachObjectIn(root, "Prefabs",
+                    [](const JsonValue& element)
+                    {
+                        auto it = element.FindMember("prefabPath");
+                        const std::string path = it != element.MemberEnd() && it->value.IsString()
+                                                     ? StringOf(it->value)
+                                                     : std::string();
+                        ArchetypeManager::GetInstance().LoadArchetype(path);
+                    });
 }
 
 void Serializer::LoadMaterials(const JsonValue& root)
 {
-    const JsonValue* list = FindArray(root, "Materials");
-    if (list == nullptr)
-        return;
-    for (const JsonValue& element : list->GetArray())
-    {
-        if (element.IsObject())
-            AssetsLoader::GetInstance().QueueMaterial(StringMember(element, "materialId"),
-                                                      StringMember(element, "materialPath"));
-    }
+    ForEachObjectIn(root, "Materials",
+                    [](const JsonValue& element)
+                    {
+                        AssetsLoader::GetInstance().QueueMaterial(
+                            StringMember(element, "materialId"),
+                            StringMember(element, "materialPath"));
+                    });
 }
 
 void Serializer::LoadModels(const JsonValue& root)
 {
-    const JsonValue* list = FindArray(root, "Models");
-    if (list == nullptr)
-        return;
-    for (const JsonValue& element : list->GetArray())
-    {
-        if (element.IsObject())
-            AssetsLoader::GetInstance().QueueModel(StringMember(element, "modelId"),
-                                                   StringMember(element, "modelPath"));
-    }
+    ForEachObjectIn(root, "Models",
+                    [](const JsonValue& element)
+                    {
+                        AssetsLoader::GetInstance().QueueModel(StringMember(element, "modelId"),
+                                                               StringMember(element, "modelPath"));
+                    });
 }
 
 void Serializer::LoadInstanceModels(const JsonValue& root)
 {
-    const JsonValue* list = FindArray(root, "Instance_Models");
-    if (list == nullptr)
-        return;
-    for (const JsonValue& element : list->GetArray())
-    {
-        if (element.IsObject())
-            AssetsLoader::GetInstance().QueueInstanceModel(StringMember(element, "modelId"),
-                                                           StringMember(element, "modelPath"),
-                                                           StringMember(element, "modelMaterial"));
-    }
+    ForEachObjectIn(root, "Instance_Models",
+                    [](const JsonValue& element)
+                    {
+                        AssetsLoader::GetInstance().QueueInstanceModel(
+                            StringMember(element, "modelId"), StringMember(element, "modelPath"),
+                            StringMember(element, "modelMaterial"));
+                    });
 }
 
 void Serializer::LoadAnimators(const JsonValue& root)
 {
-    const JsonValue* list = FindArray(root, "Animators");
-    if (list == nullptr)
-        return;
-    for (const JsonValue& element : list->GetArray())
-    {
-        if (!element.IsObject())
-            continue;
-        int type = -1;
-        for (const auto& member : element.GetObject())
-        {
-            if (KeyIs(member, "animatorType"))
-                type = member.value.IsInt() ? member.value.GetInt() : -1;
-        }
-        const std::string id = StringMember(element, "animatorID");
-        const std::string path = StringMember(element, "animatorPath");
-        if (type == 0)
-            AssetsLoader::GetInstance().QueueSkeletalModel(id, path);
-        else if (type == 1)
-            LoadAnimator(path);
-    }
+    ForEachObjectIn(root, "Animators",
+                    [](const JsonValue& element)
+                    {
+                        int type = -1;
+                        for (const auto& member : element.GetObject())
+                        {
+                            if (KeyIs(member, "animatorType"))
+                                type = member.value.IsInt() ? member.value.GetInt() : -1;
+                        }
+                        const std::string id = StringMember(element, "animatorID");
+                        const std::string path = StringMember(element, "animatorPath");
+                        if (type == 0)
+                            AssetsLoader::GetInstance().QueueSkeletalModel(id, path);
+                        else if (type == 1)
+                            LoadAnimator(path);
+                    });
 }
 
 namespace

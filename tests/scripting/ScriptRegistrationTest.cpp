@@ -5,6 +5,7 @@
 #include "engine/scripting/ScriptSection.h"
 #include "engine/scripting/ScriptTypeTable.h"
 #include "game/scripts/Scripts.h"
+#include "tests/support/NullScriptList.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -51,28 +52,15 @@ protected:
 };
 
 // Records which types the walks reach, standing in for a type's list.
-struct SpyList final : IScriptList
+struct SpyList final : TolvekTest::NullScriptList
 {
     SpyList(std::string name, std::vector<std::string>* calls)
         : mName(std::move(name)), mCalls(calls)
     {
     }
-    void RemoveDeferred(int) override {}
-    void Remove(int) override {}
-    void Add(int) override {}
-    void Clear() override {}
-    bool Has(int) const override { return false; }
-    void CopyTo(int, int) override {}
-    void CopyOver(int, int) override {}
     void Init(EntityRegistry*) override { mCalls->push_back("init " + mName); }
     void Update(EntityRegistry*) override { mCalls->push_back(mName); }
     void Exit(EntityRegistry*) override { mCalls->push_back("exit " + mName); }
-    void FlushRemovals() override {}
-    void Enable(int) override {}
-    void Disable(int) override {}
-    void AddIfInArchetype(int, int) override {}
-    void StoreInArchetype(int, int) override {}
-    void ApplyArchetype(int, int) override {}
 
     std::string mName;
     std::vector<std::string>* mCalls;

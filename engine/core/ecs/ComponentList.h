@@ -72,15 +72,11 @@ public:
 
     void Add(int entity) override
     {
-        if (!Reserve(entity))
+        const int slot = ClaimSlot(entity);
+        if (slot < 0)
         {
             return;
         }
-        if (mSparse[entity] >= 0)
-        {
-            return;
-        }
-        const int slot = mCount++;
         if (static_cast<size_t>(slot) < mDense.size())
         {
             // A left-over slot already holds a default value.
@@ -259,15 +255,11 @@ public:
     // has a value already. value may live in this list.
     void AddWithValue(int entity, const T& value, bool active = true)
     {
-        if (!Reserve(entity))
+        const int slot = ClaimSlot(entity);
+        if (slot < 0)
         {
             return;
         }
-        if (mSparse[entity] >= 0)
-        {
-            return;
-        }
-        const int slot = mCount++;
         if (static_cast<size_t>(slot) < mDense.size())
         {
             mDense[slot] = entity;
@@ -347,6 +339,17 @@ private:
             mDirty.resize(static_cast<size_t>(entity) + kSparseSlack, 0);
         }
         return true;
+    }
+
+    // The next slot for a new value of the entity, or -1 when the id is refused or the entity
+    // has a value already.
+    int ClaimSlot(int entity)
+    {
+        if (!Reserve(entity) || mSparse[entity] >= 0)
+        {
+            return -1;
+        }
+        return mCount++;
     }
 
     // A freshly built default value in place: no temporary to copy, and every member is reset,

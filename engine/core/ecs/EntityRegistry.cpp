@@ -24,6 +24,22 @@ std::vector<int>* EditorEntityList()
 {
     return &TolvekEditor::ECSEditorHandler::GetInstance().mEntities;
 }
+
+// True when the entity is alive and can be destroyed; otherwise prints why not.
+bool CanDestroy(const EntityRegistry& registry, int entity)
+{
+    if (!IsValidEntityId(entity))
+    {
+        std::cout << "Error: entity does not fit" << std::endl;
+        return false;
+    }
+    if (registry.mSparse[entity] == -1)
+    {
+        std::cout << "Entity does not exist" << std::endl;
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 size_t Detail::NextComponentSlot()
@@ -150,14 +166,8 @@ int EntityRegistry::CreateEntityWithId(int entity)
 
 void EntityRegistry::DestroyEntity(int entity)
 {
-    if (!IsValidEntityId(entity))
+    if (!CanDestroy(*this, entity))
     {
-        std::cout << "Error: entity does not fit" << std::endl;
-        return;
-    }
-    if (mSparse[entity] == -1)
-    {
-        std::cout << "Entity does not exist" << std::endl;
         return;
     }
     DestroyAlive(entity);
@@ -215,14 +225,8 @@ void EntityRegistry::DestroyAlive(int entity)
 
 void EntityRegistry::DestroyEntityDeferred(int entity)
 {
-    if (!IsValidEntityId(entity))
+    if (!CanDestroy(*this, entity))
     {
-        std::cout << "Error: entity does not fit" << std::endl;
-        return;
-    }
-    if (mSparse[entity] == -1)
-    {
-        std::cout << "Entity does not exist" << std::endl;
         return;
     }
     mPendingDestroy.push_back(entity);

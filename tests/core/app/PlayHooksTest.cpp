@@ -2,6 +2,7 @@
 
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/scripting/IScriptList.h"
+#include "tests/support/NullScriptList.h"
 
 #include <cstdlib>
 #include <typeindex>
@@ -12,28 +13,15 @@ namespace
 {
 
 // A script list that only counts the hooks the frame and the scene manager run on it.
-struct CountingList final : IScriptList
+struct CountingList final : TolvekTest::NullScriptList
 {
     int mInits = 0;
     int mUpdates = 0;
     int mExits = 0;
 
-    void RemoveDeferred(int) override {}
-    void Remove(int) override {}
-    void Add(int) override {}
-    void Clear() override {}
-    bool Has(int) const override { return false; }
-    void CopyTo(int, int) override {}
-    void CopyOver(int, int) override {}
     void Init(EntityRegistry*) override { ++mInits; }
     void Update(EntityRegistry*) override { ++mUpdates; }
     void Exit(EntityRegistry*) override { ++mExits; }
-    void FlushRemovals() override {}
-    void Enable(int) override {}
-    void Disable(int) override {}
-    void AddIfInArchetype(int, int) override {}
-    void StoreInArchetype(int, int) override {}
-    void ApplyArchetype(int, int) override {}
 };
 
 // The program from its start: the first frame loads the initial scene while playing, the

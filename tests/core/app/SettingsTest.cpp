@@ -77,7 +77,7 @@ TEST(SettingsFile, IntegersReadAsAStringToIntConversion)
 TEST(SettingsFile, AStreamThatIsNotOpenYieldsNothing)
 {
     SettingsFile settings;
-    settings.mValues["stale"] = "x";
+    settings.mValues.emplace("stale", "x");
     settings.mStream.open("/nonexistent/Settings.ini");
     EXPECT_TRUE(settings.Read().empty());
 }

@@ -13,6 +13,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/PadInput.h"
 #include "platform/Window.h"
+#include "tests/support/NullScriptList.h"
 
 #include <gtest/gtest.h>
 
@@ -29,26 +30,11 @@ namespace
 {
 
 // Stands in for one script list of the world and counts the hooks run on it.
-struct CountingList final : IScriptList
+struct CountingList final : TolvekTest::NullScriptList
 {
     int mInits = 0;
 
-    void RemoveDeferred(int) override {}
-    void Remove(int) override {}
-    void Add(int) override {}
-    void Clear() override {}
-    bool Has(int) const override { return false; }
-    void CopyTo(int, int) override {}
-    void CopyOver(int, int) override {}
     void Init(EntityRegistry*) override { ++mInits; }
-    void Update(EntityRegistry*) override {}
-    void Exit(EntityRegistry*) override {}
-    void FlushRemovals() override {}
-    void Enable(int) override {}
-    void Disable(int) override {}
-    void AddIfInArchetype(int, int) override {}
-    void StoreInArchetype(int, int) override {}
-    void ApplyArchetype(int, int) override {}
 };
 
 // Three root entities with ids 0, 2 and 5; 2 has the child 3.

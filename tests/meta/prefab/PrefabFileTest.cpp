@@ -9,6 +9,7 @@
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/scripting/RegisterScripts.h"
 #include "engine/systems/AnimationSystem.h"
+#include "tests/support/EngineState.h"
 
 #include <rapidjson/document.h>
 
@@ -36,36 +37,19 @@ class PrefabFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static const bool registered = []
-        {
-            RegisterComponents();
-            RegisterScripts();
-            return true;
-        }();
-        (void)registered;
+        TolvekTest::RegisterTypesOnce();
         ClearScene();
         ModelManager::GetInstance().mModels.clear();
         MaterialManager::GetInstance().mMaterials.clear();
         AnimationSystem::GetInstance().mSkeletalAnimators.clear();
-        DropQueuedAssets();
+        TolvekTest::DropQueuedAssets();
         log.Clear();
     }
 
     void TearDown() override
     {
         ClearScene();
-        DropQueuedAssets();
-    }
-
-    static void DropQueuedAssets()
-    {
-        auto& loader = AssetsLoader::GetInstance();
-        loader.mMaterials.clear();
-        loader.mModels.clear();
-        loader.mInstanceModels.clear();
-        loader.mSkeletalModels.clear();
-        loader.mAnimators.clear();
-        loader.mPending = 0;
+        TolvekTest::DropQueuedAssets();
     }
 
     EntityRegistry& Registry() { return ECSWorld::GetInstance().mRegistry; }

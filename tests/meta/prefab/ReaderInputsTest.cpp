@@ -10,6 +10,7 @@
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/meta/Serializer.h"
 #include "engine/scripting/RegisterScripts.h"
+#include "tests/support/EngineState.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,7 @@ class ReaderInputsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static const bool registered = []
-        {
-            RegisterComponents();
-            RegisterScripts();
-            return true;
-        }();
-        (void)registered;
+        TolvekTest::RegisterTypesOnce();
         ClearScene();
     }
 

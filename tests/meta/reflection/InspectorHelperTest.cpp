@@ -15,19 +15,9 @@ using TolvekEngine::EntityRegistry;
 namespace
 {
 
-class InspectorHelperTest : public ::testing::Test
+class InspectorHelperTest : public ReflectionTest::RegisteredWorldTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        TolvekEngine::RegisterComponents();
-        TolvekEngine::RegisterScripts();
-    }
-    void SetUp() override { Registry().ClearEntities(); }
-    void TearDown() override { Registry().ClearEntities(); }
-
-    static EntityRegistry& Registry() { return ECSWorld::GetInstance().mRegistry; }
-
     // Plays a click on the box of the first widget the helper draws (a checkbox here).
     static void ClickFirstCheckbox(ImGuiHarness& imgui, const std::function<void()>& draw)
     {

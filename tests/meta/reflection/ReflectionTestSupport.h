@@ -2,67 +2,20 @@
 
 // Helpers of the reflection tests: a log recorder, JSON text of a record and parsing.
 
-#include "engine/core/Logger.h"
+#include "engine/core/ecs/ECSWorld.h"
 #include "engine/meta/ReflectedTypes.h"
+#include "engine/scripting/RegisterScripts.h"
+#include "tests/support/EngineLogCapture.h"
 
-#include <algorithm>
-#include <memory>
-#include <mutex>
-#include <spdlog/sinks/base_sink.h>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace ReflectionTest
 {
 
-struct LogLine
-{
-    spdlog::level::level_enum mLevel;
-    std::string mText;
-};
-
-class RecordingSink final : public spdlog::sinks::base_sink<std::mutex>
-{
-public:
-    std::vector<LogLine> mLines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override
-    {
-        mLines.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size())});
-    }
-    void flush_() override {}
-};
-
-// Records what the "ENGINE" logger prints while the object lives.
-class EngineLogCapture
-{
-public:
-    EngineLogCapture() : mSink(std::make_shared<RecordingSink>())
-    {
-        TV_ENGINE_LOG()->sinks().push_back(mSink);
-    }
-    ~EngineLogCapture()
-    {
-        auto& sinks = TV_ENGINE_LOG()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), mSink), sinks.end());
-    }
-    EngineLogCapture(const EngineLogCapture&) = delete;
-    EngineLogCapture& operator=(const EngineLogCapture&) = delete;
-
-    const std::vector<LogLine>& Lines() const { return mSink->mLines; }
-    int Count(spdlog::level::level_enum level, const std::string& text) const
-    {
-        return static_cast<int>(std::count_if(
-            mSink->mLines.begin(), mSink->mLines.end(),
-            [&](const LogLine& line) { return line.mLevel == level && line.mText == text; }));
-    }
-
-private:
-    std::shared_ptr<RecordingSink> mSink;
-};
+using TolvekTest::EngineLogCapture;
+using TolvekTest::LogLine;
 
 // The JSON text of a value inside a top-level object, as the scene writer puts it.
 template <typename T> std::string RecordJson(const T& value)
@@ -83,6 +36,24 @@ template <typename T> std::string ValueJson(const T& value)
     TolvekMeta::GetTypeDetail<T>()->Write(&value, writer);
     return buffer.GetString();
 }
+
+// The world after the start-up registrations (made for each suite), with no entity alive.
+class RegisteredWorldTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        TolvekEngine::RegisterComponents();
+        TolvekEngine::RegisterScripts();
+    }
+    void SetUp() override { Registry().ClearEntities(); }
+    void TearDown() override { Registry().ClearEntities(); }
+
+    static TolvekEngine::EntityRegistry& Registry()
+    {
+        return TolvekEngine::ECSWorld::GetInstance().mRegistry;
+    }
+};
 
 inline rapidjson::Document Parse(const std::string& text)
 {

@@ -20,19 +20,9 @@ namespace
 {
 
 // The world after the start-up registrations, with no entity alive.
-class SerializerHelperTest : public ::testing::Test
+class SerializerHelperTest : public ReflectionTest::RegisteredWorldTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        TolvekEngine::RegisterComponents();
-        TolvekEngine::RegisterScripts();
-    }
-
-    void SetUp() override { Registry().ClearEntities(); }
-    void TearDown() override { Registry().ClearEntities(); }
-
-    static EntityRegistry& Registry() { return ECSWorld::GetInstance().mRegistry; }
     static Serializer& Writer() { return ECSWorld::GetInstance().mSerializer; }
 
     static ISerializerHelper& Component(const std::string& name)

@@ -12,18 +12,15 @@
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/scripting/RegisterScripts.h"
 #include "engine/systems/PhysicsSystem.h"
-
-#include <spdlog/sinks/base_sink.h>
+#include "tests/support/EngineLogCapture.h"
+#include "tests/support/EngineState.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,58 +46,8 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
     out << text;
 }
 
-struct LogLine
-{
-    spdlog::level::level_enum mLevel;
-    std::string mText;
-};
-
-class RecordingSink final : public spdlog::sinks::base_sink<std::mutex>
-{
-public:
-    std::vector<LogLine> mLines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override
-    {
-        mLines.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size())});
-    }
-    void flush_() override {}
-};
-
-// Records what the ENGINE logger prints while the object lives.
-class EngineLog
-{
-public:
-    EngineLog() : mSink(std::make_shared<RecordingSink>())
-    {
-        TV_ENGINE_LOG()->sinks().push_back(mSink);
-    }
-    ~EngineLog()
-    {
-        auto& sinks = TV_ENGINE_LOG()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), mSink), sinks.end());
-    }
-    EngineLog(const EngineLog&) = delete;
-    EngineLog& operator=(const EngineLog&) = delete;
-
-    int Count(spdlog::level::level_enum level, const std::string& text) const
-    {
-        return static_cast<int>(std::count_if(
-            mSink->mLines.begin(), mSink->mLines.end(),
-            [&](const LogLine& line) { return line.mLevel == level && line.mText == text; }));
-    }
-    bool Contains(const std::string& part) const
-    {
-        return std::any_of(mSink->mLines.begin(), mSink->mLines.end(),
-                           [&](const LogLine& line)
-                           { return line.mText.find(part) != std::string::npos; });
-    }
-    const std::vector<LogLine>& Lines() const { return mSink->mLines; }
-
-private:
-    std::shared_ptr<RecordingSink> mSink;
-};
+using EngineLog = TolvekTest::EngineLogCapture;
+using TolvekTest::LogLine;
 
 // A fresh folder below the system's temporary folder, removed with the object.
 class ScratchFolder
@@ -152,14 +99,8 @@ protected:
         RenderEngine& render = RenderEngine::GetInstance();
         render.mCurrentSkybox = -1;
         render.mSkyboxColor = float4{0.0f, 0.0f, 0.0f, 1.0f};
-        AssetsLoader& loader = AssetsLoader::GetInstance();
-        loader.mMaterials.clear();
-        loader.mModels.clear();
-        loader.mInstanceModels.clear();
-        loader.mSkeletalModels.clear();
-        loader.mAnimators.clear();
-        loader.mPending = 0;
-        loader.mLoaders = {};
+        TolvekTest::DropQueuedAssets();
+        AssetsLoader::GetInstance().mLoaders = {};
     }
 
     EntityRegistry& Registry() { return ECSWorld::GetInstance().mRegistry; }

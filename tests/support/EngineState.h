@@ -1,0 +1,36 @@
+#pragma once
+
+// Helpers of the tests that set up and empty the engine's global state.
+
+#include "engine/core/ecs/ECSWorld.h"
+#include "engine/graphics/AssetsLoader.h"
+#include "engine/scripting/RegisterScripts.h"
+
+namespace TolvekTest
+{
+
+// Registers the component and script types, once for the whole program.
+inline void RegisterTypesOnce()
+{
+    static const bool registered = []
+    {
+        TolvekEngine::RegisterComponents();
+        TolvekEngine::RegisterScripts();
+        return true;
+    }();
+    (void)registered;
+}
+
+// Drops the asset loads queued by the scene readers.
+inline void DropQueuedAssets()
+{
+    auto& loader = TolvekEngine::AssetsLoader::GetInstance();
+    loader.mMaterials.clear();
+    loader.mModels.clear();
+    loader.mInstanceModels.clear();
+    loader.mSkeletalModels.clear();
+    loader.mAnimators.clear();
+    loader.mPending = 0;
+}
+
+} // namespace TolvekTest
