@@ -41,8 +41,8 @@ std::shared_ptr<spdlog::logger> MakeLogger(const std::string& name)
 
 std::unique_ptr<spdlog::formatter> MakeConsoleFormatter()
 {
-    auto formatter = std::make_unique<spdlog::pattern_formatter>(
-        spdlog::pattern_time_type::local, std::string("\r\n"));
+    auto formatter = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::local,
+                                                                 std::string("\r\n"));
     formatter->add_flag<LevelNameFlag>('*').set_pattern(Logger::kPattern);
     return formatter;
 }
@@ -51,13 +51,20 @@ const char* Logger::LevelName(spdlog::level::level_enum level)
 {
     switch (level)
     {
-    case spdlog::level::trace: return "TRACE";
-    case spdlog::level::debug: return "DEBUG";
-    case spdlog::level::info: return "INFO ";
-    case spdlog::level::warn: return "WARN ";
-    case spdlog::level::err: return "ERROR";
-    case spdlog::level::critical: return "CRITICAL";
-    default: return "OFF";
+    case spdlog::level::trace:
+        return "TRACE";
+    case spdlog::level::debug:
+        return "DEBUG";
+    case spdlog::level::info:
+        return "INFO ";
+    case spdlog::level::warn:
+        return "WARN ";
+    case spdlog::level::err:
+        return "ERROR";
+    case spdlog::level::critical:
+        return "CRITICAL";
+    default:
+        return "OFF";
     }
 }
 

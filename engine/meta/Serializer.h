@@ -238,7 +238,8 @@ public:
     void SavePrefabs(JsonWriter& writer);
     void SaveMaterials(JsonWriter& writer,
                        const std::vector<std::pair<std::string, std::string>>& list);
-    void SaveModels(JsonWriter& writer, const std::vector<std::pair<std::string, std::string>>& list);
+    void SaveModels(JsonWriter& writer,
+                    const std::vector<std::pair<std::string, std::string>>& list);
     void SaveInstanceModels(JsonWriter& writer);
     void SaveAnimators(JsonWriter& writer, const std::vector<AnimatorInfo>& list);
     void SaveECS(EntityRegistry& registry, JsonWriter& writer);
@@ -285,7 +286,8 @@ public:
     // ("Child" always written). LoadArcheActor fills the templates of the prefab named name
     // and returns its archetype id, -1 when the document holds no "ArcheActor" object.
     void SaveArcheActor(EntityRegistry& registry, int entity, JsonWriter& writer);
-    int LoadArcheActor(EntityRegistry& registry, const JsonValue& document, const std::string& name);
+    int LoadArcheActor(EntityRegistry& registry, const JsonValue& document,
+                       const std::string& name);
 
     // ParseDocument: strict JSON, parsed without recursion (deeply nested input cannot
     // exhaust the stack); false on a syntax error.
