@@ -542,6 +542,49 @@ void ReadEntityMember(Serializer& serializer, EntityRegistry& registry,
     serializer.LoadChildren(registry, member, entity);
 }
 
+// One entity record of "AllEntities" (parent -1) or of a "Child" array: the entity is created
+// with its "eId" and linked to the parent, then the members after the id are read. Members
+// before "eId" belong to no entity and are dropped. The physics set-up runs after the
+// record's own children, so it runs children before parents.
+void ReadEntityRecord(Serializer& serializer, EntityRegistry& registry, const JsonValue& record,
+                      int parent)
+{
+    if (!record.IsObject())
+        return;
+    int entity = -1;
+    for (const auto& member : record.GetObject())
+    {
+        if (KeyIs(member, "eId"))
+        {
+            if (entity != -1)
+            {
+                TV_ENGINE_LOG()->warn("[SERIALIZER] Second \"eId\" of entity {0} ignored", entity);
+                continue;
+            }
+            int id = -1;
+            const IdVerdict verdict = CheckEntityId(registry, member.value, id);
+            if (verdict == IdVerdict::kRefused)
+                break;
+            if (verdict == IdVerdict::kUse && registry.CreateEntityWithId(id) == id)
+            {
+                entity = id;
+                if (parent != -1)
+                    registry.SetParent(parent, entity);
+            }
+        }
+        else if (entity != -1)
+        {
+            ReadEntityMember(serializer, registry, member, entity);
+        }
+        else if (parent != -1)
+        {
+            TV_ENGINE_LOG()->debug("eneity id not saved");
+        }
+    }
+    if (entity != -1)
+        CreateEntityColliders(registry, entity);
+}
+
 } // namespace
 
 void Serializer::LoadECS(EntityRegistry& registry, const JsonValue& root)
@@ -554,36 +597,7 @@ void Serializer::LoadECS(EntityRegistry& registry, const JsonValue& root)
         return;
 
     for (const JsonValue& record : all->value.GetArray())
-    {
-        if (!record.IsObject())
-            continue;
-        int entity = -1;
-        for (const auto& member : record.GetObject())
-        {
-            if (KeyIs(member, "eId"))
-            {
-                if (entity != -1)
-                {
-                    TV_ENGINE_LOG()->warn("[SERIALIZER] Second \"eId\" of entity {0} ignored",
-                                          entity);
-                    continue;
-                }
-                int id = -1;
-                const IdVerdict verdict = CheckEntityId(registry, member.value, id);
-                if (verdict == IdVerdict::kRefused)
-                    break;
-                if (verdict == IdVerdict::kUse && registry.CreateEntityWithId(id) == id)
-                    entity = id;
-            }
-            else if (entity != -1)
-            {
-                ReadEntityMember(*this, registry, member, entity);
-            }
-            // Members before "eId" belong to no entity and are ignored.
-        }
-        if (entity != -1)
-            CreateEntityColliders(registry, entity);
-    }
+        ReadEntityRecord(*this, registry, record, -1);
 
     // The ids below the highest one that no record took go to the free-id queue in
     // ascending order, so that they are reused first.
@@ -623,43 +637,7 @@ void Serializer::LoadChildren(EntityRegistry& registry, const JsonValue::Member&
     if (!KeyIs(member, "Child") || !member.value.IsArray())
         return;
     for (const JsonValue& record : member.value.GetArray())
-    {
-        if (!record.IsObject())
-            continue;
-        int child = -1;
-        for (const auto& childMember : record.GetObject())
-        {
-            if (KeyIs(childMember, "eId"))
-            {
-                if (child != -1)
-                {
-                    TV_ENGINE_LOG()->warn("[SERIALIZER] Second \"eId\" of entity {0} ignored",
-                                          child);
-                    continue;
-                }
-                int id = -1;
-                const IdVerdict verdict = CheckEntityId(registry, childMember.value, id);
-                if (verdict == IdVerdict::kRefused)
-                    break;
-                if (verdict == IdVerdict::kUse && registry.CreateEntityWithId(id) == id)
-                {
-                    child = id;
-                    registry.SetParent(parent, child);
-                }
-            }
-            else if (child == -1)
-            {
-                TV_ENGINE_LOG()->debug("eneity id not saved");
-            }
-            else
-            {
-                ReadEntityMember(*this, registry, childMember, child);
-            }
-        }
-        // After the child's own children: the set-up runs children before parents.
-        if (child != -1)
-            CreateEntityColliders(registry, child);
-    }
+        ReadEntityRecord(*this, registry, record, parent);
 }
 
 void Serializer::LoadArchetypeScripts(EntityRegistry& registry, const JsonValue::Member& member,
