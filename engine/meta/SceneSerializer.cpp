@@ -609,7 +609,13 @@ void Serializer::LoadECS(EntityRegistry& registry, const JsonValue& root)
     }
 }
 
-void Serializer::LoadScripts(EntityRegistry& registry, const JsonValue::Member& member, int entity)
+namespace
+{
+
+// Hands each script object of an "EntityScripts" member to its type's adaptor; names without
+// a registered script type and values that are no object are skipped.
+template <typename Read>
+void ForEachScriptIn(const Serializer& serializer, const JsonValue::Member& member, Read read)
 {
     if (!KeyIs(member, "EntityScripts") || !member.value.IsObject())
         return;
@@ -617,9 +623,18 @@ void Serializer::LoadScripts(EntityRegistry& registry, const JsonValue::Member& 
     {
         if (!script.name.IsString() || !script.value.IsObject())
             continue;
-        if (ISerializerHelper* helper = FindScriptHelper(KeyOf(script)))
-            helper->Deserialize(registry, entity, script.value);
+        if (ISerializerHelper* helper = serializer.FindScriptHelper(KeyOf(script)))
+            read(*helper, script.value);
     }
+}
+
+} // namespace
+
+void Serializer::LoadScripts(EntityRegistry& registry, const JsonValue::Member& member, int entity)
+{
+    ForEachScriptIn(*this, member,
+                    [&](ISerializerHelper& helper, const JsonValue& value)
+                    { helper.Deserialize(registry, entity, value); });
 }
 
 void Serializer::LoadPrefabName(EntityRegistry& registry, const JsonValue::Member& member,
@@ -643,15 +658,9 @@ void Serializer::LoadChildren(EntityRegistry& registry, const JsonValue::Member&
 void Serializer::LoadArchetypeScripts(EntityRegistry& registry, const JsonValue::Member& member,
                                       int archetypeId)
 {
-    if (!KeyIs(member, "EntityScripts") || !member.value.IsObject())
-        return;
-    for (const auto& script : member.value.GetObject())
-    {
-        if (!script.name.IsString() || !script.value.IsObject())
-            continue;
-        if (ISerializerHelper* helper = FindScriptHelper(KeyOf(script)))
-            helper->DeserializeArchetype(registry, archetypeId, script.value);
-    }
+    ForEachScriptIn(*this, member,
+                    [&](ISerializerHelper& helper, const JsonValue& value)
+                    { helper.DeserializeArchetype(registry, archetypeId, value); });
 }
 
 namespace
