@@ -6,7 +6,7 @@
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/meta/ArchetypeManager.h"
-#include "engine/meta/CreateEntityColliders.h"
+#include "engine/systems/CreateEntityColliders.h"
 
 namespace TolvekEditor
 {

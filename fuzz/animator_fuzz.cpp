@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/graphics/AssetsLoader.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/Serializer.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -7,7 +7,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Utilities.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/graphics/AssetsLoader.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/meta/ArchetypeManager.h"

@@ -5,7 +5,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/MaterialManager.h"
-#include "engine/graphics/ModelManager.h"
+#include "engine/graphics/assets/ModelManager.h"
 #include "engine/graphics/Renderer.h"
 
 #include <memory>

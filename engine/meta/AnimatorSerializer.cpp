@@ -5,8 +5,8 @@
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
-#include "engine/graphics/AssetsLoader.h"
-#include "engine/meta/AnimatorData.h"
+#include "engine/graphics/assets/AssetsLoader.h"
+#include "engine/systems/AnimatorData.h"
 #include "engine/systems/AnimationSystem.h"
 
 #include <rapidjson/document.h>

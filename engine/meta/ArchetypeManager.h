@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
-#include "engine/meta/AnimatorData.h"
+#include "engine/systems/AnimatorData.h"
 #include "engine/meta/TypeDetail.h"
 
 #include <map>

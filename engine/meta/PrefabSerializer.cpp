@@ -10,9 +10,9 @@
 #include "engine/core/components/RenderComponent.h"
 #include "engine/core/components/SkeletalAnimationComponent.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/graphics/AssetsLoader.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/MaterialManager.h"
-#include "engine/graphics/ModelManager.h"
+#include "engine/graphics/assets/ModelManager.h"
 #include "engine/systems/AnimationSystem.h"
 
 #include <rapidjson/document.h>

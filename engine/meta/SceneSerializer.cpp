@@ -1,10 +1,10 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/core/ecs/ECSEditorHandler.h"
-#include "engine/graphics/AssetsLoader.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/meta/ArchetypeManager.h"
-#include "engine/meta/CreateEntityColliders.h"
+#include "engine/systems/CreateEntityColliders.h"
 #include "engine/meta/Serializer.h"
 #include "engine/systems/AnimationSystem.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/ecs/EntityRegistry.h"
-#include "engine/meta/AnimatorData.h"
+#include "engine/systems/AnimatorData.h"
 #include "engine/meta/ReflectedTypes.h"
 #include "engine/meta/TypeDetail.h"
-#include "engine/scripting/OrderedMap.h"
+#include "engine/core/containers/OrderedMap.h"
 #include "engine/scripting/ScriptList.h"
 #include "engine/scripting/ScriptSection.h"
 #include "engine/scripting/ScriptTypeTable.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/math/MathTypes.h"
-#include "engine/meta/EnumString.h"
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/EnumString.h"
+#include "engine/core/strings/FixedString.h"
 
 #include <array>
 #include <cstddef>

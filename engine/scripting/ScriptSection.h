@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scripting/IScriptList.h"
-#include "engine/scripting/OrderedMap.h"
+#include "engine/core/containers/OrderedMap.h"
 #include "engine/scripting/ScriptList.h"
 #include "engine/scripting/ScriptTypeTable.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/FixedString.h"
 
 namespace TolvekEngine
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/math/MathTypes.h"
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/FixedString.h"
 
 namespace TolvekEngine
 {

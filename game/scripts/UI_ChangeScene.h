@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/meta/EnumString.h"
+#include "engine/core/strings/EnumString.h"
 
 namespace TolvekEngine
 {

@@ -2,7 +2,7 @@
 
 #include "engine/core/ecs/ComponentTraits.h"
 #include "engine/core/math/MathTypes.h"
-#include "engine/meta/EnumString.h"
+#include "engine/core/strings/EnumString.h"
 
 // A cell's AI state; the selected index of both lists is the state value.
 struct AIStateComponent

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/ecs/ComponentTraits.h"
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/FixedString.h"
 
 // A frame animation: mAnimator names a frame-animation template. The indices are bound by the
 // animation system at run time (-1 while unbound).

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/ecs/ComponentTraits.h"
-#include "engine/meta/EnumString.h"
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/EnumString.h"
+#include "engine/core/strings/FixedString.h"
 #include "engine/systems/AudioSystem.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "engine/core/ecs/ComponentTraits.h"
 #include "engine/core/math/MathTypes.h"
-#include "engine/meta/EnumString.h"
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/EnumString.h"
+#include "engine/core/strings/FixedString.h"
 
 // A particle emitter. Shape: typeEnum, unless isSphere is set.
 struct EmitterComponent

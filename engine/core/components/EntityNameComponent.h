@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/ecs/ComponentTraits.h"
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/FixedString.h"
 
 // The entity's display name.
 struct EntityNameComponent

@@ -2,7 +2,7 @@
 
 #include "engine/core/ecs/ComponentTraits.h"
 #include "engine/core/math/MathTypes.h"
-#include "engine/meta/EnumString.h"
+#include "engine/core/strings/EnumString.h"
 
 #include <utility>
 

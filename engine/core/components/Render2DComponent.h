@@ -2,8 +2,8 @@
 
 #include "engine/core/ecs/ComponentTraits.h"
 #include "engine/core/math/MathTypes.h"
-#include "engine/meta/EnumString.h"
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/EnumString.h"
+#include "engine/core/strings/FixedString.h"
 
 // A 2D sprite drawn with a material, placed on the window by its anchor.
 struct Render2DComponent

@@ -2,8 +2,8 @@
 
 #include "engine/core/ecs/ComponentTraits.h"
 #include "engine/core/math/MathTypes.h"
-#include "engine/meta/EnumString.h"
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/EnumString.h"
+#include "engine/core/strings/FixedString.h"
 
 // What an entity draws in 3D: a model and a material named by id. The indices are resolved by
 // the render engine and are run-time state only.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/ecs/ComponentTraits.h"
-#include "engine/meta/EnumString.h"
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/EnumString.h"
+#include "engine/core/strings/FixedString.h"
 
 // An entity's tag. The entity is found by the tag name it is filed under (mName, with its id
 // mTagId) through the registry's TagManager; mTag is an option list saved with the component

@@ -5,7 +5,7 @@
 #include "engine/core/ecs/Entity.h"
 #include "engine/core/ecs/IComponentList.h"
 #include "engine/core/ecs/TagManager.h"
-#include "engine/scripting/OrderedMap.h"
+#include "engine/core/containers/OrderedMap.h"
 #include "engine/scripting/ScriptSection.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/graphics/AssetsLoader.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/scripting/IScriptList.h"
 #include "game/scripts/TestScript.h"

@@ -1,6 +1,6 @@
 #include "tests/core/scenemanager/SceneTestSupport.h"
 
-#include "engine/graphics/AssetsLoader.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/Serializer.h"
 #include "engine/systems/AnimationSystem.h"
 

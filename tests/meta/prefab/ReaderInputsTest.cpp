@@ -6,7 +6,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/graphics/AssetsLoader.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/meta/Serializer.h"
 #include "engine/scripting/RegisterScripts.h"

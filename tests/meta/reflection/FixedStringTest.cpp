@@ -1,7 +1,7 @@
 #include "ReflectionTestSupport.h"
 
-#include "engine/meta/EnumString.h"
-#include "engine/meta/FixedString.h"
+#include "engine/core/strings/EnumString.h"
+#include "engine/core/strings/FixedString.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tests/meta/scene/SceneFileSupport.h"
 
-#include "engine/meta/CreateEntityColliders.h"
+#include "engine/systems/CreateEntityColliders.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>

@@ -7,7 +7,7 @@
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSEditorHandler.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/graphics/AssetsLoader.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/scripting/RegisterScripts.h"

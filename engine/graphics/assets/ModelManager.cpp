@@ -1,4 +1,4 @@
-#include "engine/graphics/ModelManager.h"
+#include "engine/graphics/assets/ModelManager.h"
 
 #include "engine/core/Logger.h"
 #include "engine/core/components/RenderComponent.h"

@@ -1,4 +1,4 @@
-#include "engine/meta/EnumString.h"
+#include "engine/core/strings/EnumString.h"
 
 #include "engine/core/Logger.h"
 

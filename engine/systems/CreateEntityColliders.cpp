@@ -1,4 +1,4 @@
-#include "engine/meta/CreateEntityColliders.h"
+#include "engine/systems/CreateEntityColliders.h"
 
 #include "engine/core/components/GhostObject.h"
 #include "engine/core/components/PickingComponent.h"
@@ -6,7 +6,7 @@
 #include "engine/core/components/RigidBody.h"
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/EntityRegistry.h"
-#include "engine/graphics/ModelManager.h"
+#include "engine/graphics/assets/ModelManager.h"
 
 namespace TolvekEngine
 {

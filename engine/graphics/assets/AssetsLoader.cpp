@@ -1,4 +1,4 @@
-#include "engine/graphics/AssetsLoader.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 
 #include "engine/core/Logger.h"
 
