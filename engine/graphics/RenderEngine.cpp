@@ -62,10 +62,14 @@ void RenderEngine::Init()
         camera.Initialize();
         camera.UpdatePerspective();
     }
+    InitFonts();
+    InitTextRenderer();
     RecreateScreenFramebuffers();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     mScreenScaleX = 1.0f;
     mScreenScaleY = 1.0f;
+    UpdateRender2DAnchors();
+    UpdateTextAnchors();
 }
 
 void RenderEngine::Shutdown()
@@ -84,7 +88,12 @@ void RenderEngine::Shutdown()
         glDeleteVertexArrays(1, &mEmptyVertexArray);
         for (ShaderProgram& shader : mShaders)
             glDeleteProgram(shader.mProgram);
+        mTextRenderer.Destroy();
+        for (Font& font : mFonts)
+            font.Release();
     }
+    mTextRenderer.mFont = nullptr;
+    mFonts.clear();
     mCameras.clear();
     mShaders.clear();
     mScreenFramebuffers[0] = mScreenFramebuffers[1] = 0;

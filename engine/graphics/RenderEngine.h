@@ -4,8 +4,10 @@
 #include "engine/core/math/MathTypes.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraManager.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextRenderer.h"
 #include "engine/graphics/assets/ModelManager.h"
 
 #include <memory>
@@ -97,6 +99,10 @@ public:
     LineRenderer mDebugLineRenderer{2000000};
     std::vector<IModel*> mModelList;
 
+    // The fonts, the first one the text renderer's.
+    std::vector<Font> mFonts;
+    TextRenderer mTextRenderer;
+
     MaterialManager mMaterialManager;
     ModelManager mModelManager;
     CameraManager mCameraManager;
@@ -106,6 +112,10 @@ private:
     RenderEngine() = default;
     ~RenderEngine() override;
 
+    // Start-up steps of the text: the font appended and every font loaded, then the text
+    // renderer made and given the first font.
+    void InitFonts();
+    void InitTextRenderer();
     // Pass 3 of UpdateRenderables: the material index of every sprite that is unresolved or
     // changed.
     void UpdateSpriteMaterials();

@@ -8,10 +8,16 @@
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/RenderEngine.h"
 
+#include <glad/gl.h>
+
+#include <string>
+
 namespace TolvekEngine
 {
 namespace
 {
+constexpr const char* kFontPath = "Assets\\Fonts\\TitanOne-Regular.ttf";
+
 struct WindowSize
 {
     float mWidth;
@@ -92,6 +98,22 @@ void PlaceByAnchor(const Anchoring& anchoring, WindowSize window, Transform& tra
     transform.mDirty = true;
 }
 } // namespace
+
+void RenderEngine::InitFonts()
+{
+    // Every upload reads tightly packed rows, whether or not a font loads: RGB images with
+    // rows of odd length would otherwise be read past their end.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    mFonts.emplace_back(std::string(kFontPath));
+    for (Font& font : mFonts)
+        font.Load(static_cast<FT_Library>(mFreeType));
+}
+
+void RenderEngine::InitTextRenderer()
+{
+    mTextRenderer.Init();
+    mTextRenderer.mFont = &mFonts.front();
+}
 
 void RenderEngine::UpdateRender2DAnchors()
 {
