@@ -1,7 +1,9 @@
 // What the render engine's start-up makes for texts, with the font present and missing.
 
+#include "engine/core/Application.h"
+#include "engine/core/FileSystem.h"
 #include "engine/graphics/RenderEngine.h"
-#include "tests/graphics/ui/GLFixture.h"
+#include "tests/graphics/support/GLHarness.h"
 #include "tests/support/ShellSupport.h"
 
 #include <glad/gl.h>
@@ -22,12 +24,16 @@ TEST_F(TextStartupTest, StartUpLoadsTheOneFontForTheTextRenderer)
     const auto& render = RenderEngine::GetInstance();
     ASSERT_EQ(render.mFonts.size(), 1u);
     EXPECT_EQ(render.mFonts[0].mPath, "Assets\\Fonts\\TitanOne-Regular.ttf");
-    EXPECT_EQ(render.mFonts[0].mGlyphs.size(), 128u);
+    // Drawing a code the font lacks adds an empty glyph, so only the rendered ones are counted.
+    for (int code = 0; code < 128; ++code)
+        EXPECT_EQ(render.mFonts[0].mGlyphs.count(static_cast<char>(code)), 1u) << code;
     EXPECT_EQ(render.mTextRenderer.mFont, &render.mFonts[0]);
     EXPECT_NE(render.mTextRenderer.mVertexArray, 0u);
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     EXPECT_EQ(alignment, 1);
+    const std::string& out = TolvekTest::GLHarness::Get().mStartupOutput;
+    EXPECT_EQ(out.find("ERROR::FREETY"), std::string::npos) << out;
 }
 
 // Start-up in a folder without the font, in a process of its own: the message on standard
@@ -36,8 +42,14 @@ TEST_F(TextStartupTest, StartUpLoadsTheOneFontForTheTextRenderer)
 {
     TolvekTest::TempDir root;
     TolvekTest::ScopedWorkingDirectory cwd(root.Path());
+    auto& app = TolvekApplication::GetInstance();
+    app.mWidth = TolvekTest::kHarnessWidth;
+    app.mHeight = TolvekTest::kHarnessHeight;
+    const bool started = CreateAppWindow();
+    FileSystem::GetInstance().Init();
     ::testing::internal::CaptureStdout();
-    const bool started = TolvekTest::StartRenderEngine();
+    if (started)
+        RenderEngine::GetInstance().Init();
     const std::string out = ::testing::internal::GetCapturedStdout();
     const auto& render = RenderEngine::GetInstance();
     bool ok = started;
