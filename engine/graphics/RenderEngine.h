@@ -5,8 +5,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/MaterialManager.h"
-#include "engine/graphics/Renderer.h"
 #include "engine/graphics/assets/ModelManager.h"
+#include "engine/graphics/Renderer.h"
 
 #include <memory>
 #include <string>
