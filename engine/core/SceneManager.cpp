@@ -102,7 +102,7 @@ bool SceneManager::SaveCurrent()
     mSaveAsName.clear();
 
     // The name becomes part of a path below the scene folder.
-    if (name.find_first_of("\\/") != std::string::npos || name.find("..") != std::string::npos)
+    if (!IsPlainFileName(name))
     {
         TV_CLIENT_LOG()->error("[SCENE_MGR] Scene not saved: \"{0}\" is not a plain file name",
                                name);

@@ -107,6 +107,8 @@ void RenderEngine::SetGLState()
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     glViewport(0, 0, WindowWidth(), WindowHeight());
+    // Texture and glyph rows are tightly packed; 1- and 3-channel rows are not 4-aligned.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenVertexArrays(1, &mEmptyVertexArray);
 }
 

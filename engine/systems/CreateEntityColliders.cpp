@@ -8,6 +8,9 @@
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/graphics/assets/ModelManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace TolvekEngine
 {
 
@@ -36,8 +39,9 @@ void CreateEntityColliders(EntityRegistry& registry, int entity)
             if (const Model* model =
                     index != -1 ? ModelManager::GetInstance().GetModel(index) : nullptr)
             {
-                for (int i = 0; i < 6; ++i)
-                    bounds[i] = model->mBounds[i];
+                const float box[6] = {model->mMin.x, model->mMin.y, model->mMin.z,
+                                      model->mMax.x, model->mMax.y, model->mMax.z};
+                std::copy(std::begin(box), std::end(box), bounds);
                 pickingHalfExtents =
                     float3{(bounds[3] - bounds[0]) * 0.5f, (bounds[4] - bounds[1]) * 0.5f,
                            (bounds[5] - bounds[2]) * 0.5f};
