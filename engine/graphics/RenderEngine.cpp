@@ -175,9 +175,6 @@ void RenderEngine::InitPostProcessing()
 // The point-light shadow cube map: shadows are not drawn yet.
 void RenderEngine::InitPointShadowMap() {}
 
-// The 2D sprite quad: sprites are not drawn yet.
-void RenderEngine::InitQuadRenderer() {}
-
 void RenderEngine::SetCameraUniforms(Camera& camera)
 {
     camera.UpdatePerspective();
@@ -216,7 +213,7 @@ void RenderEngine::Shutdown()
     ReleaseSkyboxes();
     ReleaseImageBasedLighting();
     ReleaseLineRenderers();
-    ReleaseText();
+    Release2D();
     mCameraManager.Clear();
     ReleaseDefaults();
     if (mFreeType)

@@ -6,6 +6,7 @@
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/Mesh2DRenderer.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/TextRenderer.h"
@@ -121,6 +122,8 @@ public:
     LineRenderer mDebugLineRenderer{2000000};
     std::vector<IModel*> mModelList;
 
+    // Draws the one quad of every 2D sprite.
+    Mesh2DRenderer mQuadRenderer;
     // The fonts, the first one the text renderer's.
     std::vector<Font> mFonts;
     TextRenderer mTextRenderer;
@@ -176,7 +179,7 @@ private:
     void ReleaseSkyboxes();
     void ReleaseImageBasedLighting();
     void ReleaseLineRenderers();
-    void ReleaseText();
+    void Release2D();
     void ReleaseDefaults();
 
     // Re-creates the two screen targets at the window size; the next is not made when one is

@@ -118,8 +118,15 @@ void RenderEngine::InitTextRenderer()
     mTextRenderer.mFont = &mFonts.front();
 }
 
-void RenderEngine::ReleaseText()
+void RenderEngine::InitQuadRenderer()
 {
+    mQuadRenderer = Mesh2DRenderer(CreateQuadMesh());
+    mQuadRenderer.Init();
+}
+
+void RenderEngine::Release2D()
+{
+    mQuadRenderer.Destroy();
     mTextRenderer.Destroy();
     mTextRenderer.mFont = nullptr;
     for (Font& font : mFonts)
