@@ -75,6 +75,10 @@ public:
     // and scale override, at the application's current window size (start-up, resize, scripts).
     void UpdateRender2DAnchors();
     void UpdateTextAnchors();
+    // The 2D pass of a scene draw: every active sprite whose material is a 2D one, back to
+    // front by z, with the camera's orthographic matrix; depth test and culling are off
+    // during the pass and on again after it.
+    void Draw2D(const float4x4& orthographic);
     // The text pass of a scene draw: every active text through the text program with the
     // camera's orthographic matrix.
     void DrawText(const float4x4& orthographic);
