@@ -7,9 +7,10 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Utilities.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/graphics/assets/AssetsLoader.h"
+#include "engine/core/json/Json.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/RenderEngine.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/scripting/ScriptHooks.h"
 #include "engine/systems/AnimationSystem.h"
@@ -102,7 +103,7 @@ bool SceneManager::SaveCurrent()
     mSaveAsName.clear();
 
     // The name becomes part of a path below the scene folder.
-    if (name.find_first_of("\\/") != std::string::npos || name.find("..") != std::string::npos)
+    if (!IsPlainFileName(name))
     {
         TV_CLIENT_LOG()->error("[SCENE_MGR] Scene not saved: \"{0}\" is not a plain file name",
                                name);

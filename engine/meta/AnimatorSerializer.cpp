@@ -6,12 +6,10 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/assets/AssetsLoader.h"
-#include "engine/systems/AnimatorData.h"
 #include "engine/systems/AnimationSystem.h"
+#include "engine/systems/AnimatorData.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
+#include "engine/core/json/Json.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -28,18 +26,6 @@ namespace
 void WriteKey(JsonWriter& writer, const char* key)
 {
     writer.Key(key);
-}
-
-void WriteString(JsonWriter& writer, const std::string& text)
-{
-    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
-}
-
-// Numbers go through the type details' writers: widened to double, shortest form, and a NaN or
-// infinity written as 0.0 with a warning, so that the file stays readable.
-void WriteFloat(JsonWriter& writer, float value)
-{
-    TolvekMeta::GetTypeDetail<float>()->Write(&value, writer);
 }
 
 void WriteFloat3(JsonWriter& writer, const float3& v)
@@ -269,11 +255,6 @@ bool ReadSequence(const rapidjson::Value& element, std::vector<AnimationSequence
     return true;
 }
 
-bool HasPathSeparatorOrParent(const std::string& name)
-{
-    return name.find_first_of("\\/") != std::string::npos || name.find("..") != std::string::npos;
-}
-
 } // namespace
 
 bool ReadFloat3(const rapidjson::Value& object, float3& out)
@@ -349,7 +330,7 @@ std::string WriteAnimatorText(const std::string& id, bool looping, const std::st
 bool ParseAnimatorText(const std::string& text, const std::string& path, AnimatorLoadRequest& out)
 {
     rapidjson::Document document;
-    if (!Serializer::ParseDocument(document, text))
+    if (!ParseJsonDocument(document, text))
     {
         TV_ENGINE_LOG()->warn("Unable to locate {0}", path);
         return false;
@@ -398,7 +379,7 @@ bool Serializer::SaveAnimator(const SkeletalAnimator& animator)
 {
     const std::string& id = animator.mAnimatorId;
     const std::string name = id + "." + "animator";
-    if (id.empty() || HasPathSeparatorOrParent(id))
+    if (!IsPlainFileName(id))
     {
         TV_CLIENT_LOG()->error("Animator \"{0}\" not saved: the id must be a plain file name", id);
         return false;
@@ -412,12 +393,6 @@ bool Serializer::SaveAnimator(const SkeletalAnimator& animator)
     }
     TV_CLIENT_LOG()->info("Animator \"{0}\" saved", name);
     return true;
-}
-
-bool Serializer::ParseDocument(rapidjson::Document& document, std::string_view text)
-{
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !document.HasParseError();
 }
 
 } // namespace TolvekEngine
