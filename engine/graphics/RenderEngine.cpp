@@ -132,13 +132,11 @@ void RenderEngine::RenderGameScene(const CameraComponent& camera, const float3& 
 
 void RenderEngine::UpdateRenderables()
 {
-    if (mInitialised)
-        ResolveRenderables(*this);
+    if (!mInitialised)
+        return;
+    ResolveRenderables(*this);
+    UpdateSpriteMaterials();
 }
-
-void RenderEngine::UpdateRender2DAnchors() {}
-
-void RenderEngine::UpdateTextAnchors() {}
 
 void RenderEngine::LoadSkybox(const std::string& path, bool makeCurrent)
 {
