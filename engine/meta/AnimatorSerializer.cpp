@@ -6,8 +6,8 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/assets/AssetsLoader.h"
-#include "engine/systems/AnimatorData.h"
 #include "engine/systems/AnimationSystem.h"
+#include "engine/systems/AnimatorData.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -80,14 +80,14 @@ void WriteSequence(JsonWriter& writer, const AnimationSequence& sequence)
 
     WriteKey(writer, "BoneArray");
     writer.StartArray();
-    for (const auto& entry : SortedEntries(sequence.mBoneTracks))
+    for (const auto& entry : SortedEntries(sequence.mBoneChannels))
     {
         writer.StartObject();
         WriteKey(writer, "boneID");
         WriteString(writer, entry->first);
         WriteKey(writer, "BoneDataArray");
         writer.StartArray();
-        for (const BoneKeyframe& key : entry->second.mKeys)
+        for (const BoneKey& key : entry->second.mKeys)
         {
             writer.StartObject();
             WriteKey(writer, "bonePosition");
@@ -177,7 +177,7 @@ bool Reject(const char* message)
     return false;
 }
 
-bool ReadKey(const rapidjson::Value& element, std::vector<BoneKeyframe>& keys)
+bool ReadKey(const rapidjson::Value& element, std::vector<BoneKey>& keys)
 {
     const rapidjson::Value* position =
         element.IsObject() ? FindObject(element, "bonePosition") : nullptr;
@@ -210,13 +210,13 @@ bool ReadBone(const rapidjson::Value& element, AnimationSequence& sequence)
     const rapidjson::Value* data = FindArray(element, "BoneDataArray");
     if (!data)
         return Reject("Unable to parse BoneDataArray members! Check if members are correct.");
-    BoneTrack track;
-    track.mCursor = 0;
-    track.mKeys.reserve(data->Size());
+    BoneChannel channel;
+    channel.mCurrentKey = 0;
+    channel.mKeys.reserve(data->Size());
     for (const auto& key : data->GetArray())
-        if (!ReadKey(key, track.mKeys))
+        if (!ReadKey(key, channel.mKeys))
             return false;
-    sequence.mBoneTracks[name] = std::move(track);
+    sequence.mBoneChannels[name] = std::move(channel);
     return true;
 }
 
