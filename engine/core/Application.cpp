@@ -10,6 +10,7 @@
 #include "engine/core/Utilities.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/core/json/Json.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/scripting/RegisterScripts.h"
 #include "engine/scripting/ScriptHooks.h"
@@ -26,8 +27,6 @@
 #include <glad/gl.h>
 
 #include <filesystem>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 namespace TolvekEngine
 {
@@ -295,11 +294,10 @@ void TolvekApplication::Shutdown()
     if (!mLastScene.empty())
     {
         rapidjson::StringBuffer buffer;
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 4);
+        JsonWriter writer(buffer);
         writer.StartObject();
         writer.Key("LastSavedScene");
-        writer.String(mLastScene.c_str(), static_cast<rapidjson::SizeType>(mLastScene.size()));
+        WriteString(writer, mLastScene);
         writer.EndObject();
         WriteFileWhole(std::string(kSettingsFolder) + "LastSettings.ini", buffer.GetString());
     }

@@ -53,6 +53,8 @@ void RenderEngine::Init()
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Texture and glyph rows are tightly packed; 1- and 3-channel rows are not 4-aligned.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The core profile draws nothing without a bound vertex array, even without attributes.
     glGenVertexArrays(1, &mEmptyVertexArray);
 
@@ -132,13 +134,11 @@ void RenderEngine::RenderGameScene(const CameraComponent& camera, const float3& 
 
 void RenderEngine::UpdateRenderables()
 {
-    if (mInitialised)
-        ResolveRenderables(*this);
+    if (!mInitialised)
+        return;
+    ResolveRenderables(*this);
+    UpdateSpriteMaterials();
 }
-
-void RenderEngine::UpdateRender2DAnchors() {}
-
-void RenderEngine::UpdateTextAnchors() {}
 
 void RenderEngine::LoadSkybox(const std::string& path, bool makeCurrent)
 {

@@ -5,8 +5,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/MaterialManager.h"
-#include "engine/graphics/assets/ModelManager.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/assets/ModelManager.h"
 
 #include <memory>
 #include <string>
@@ -50,9 +50,13 @@ public:
     // Draws the scene through the camera into framebuffer (0 is the window).
     void RenderGameScene(const CameraComponent& camera, const float3& cameraPosition,
                          unsigned framebuffer, bool editorView);
-    // Re-places 2D sprites and texts for the current window size (after a resize).
+    // Place every 2D sprite, or every text, on the window from its anchor, position override
+    // and scale override, at the application's current window size (start-up, resize, scripts).
     void UpdateRender2DAnchors();
     void UpdateTextAnchors();
+    // The model matrix with its x and y scale and translation multiplied by the screen scale
+    // factors and the translation's w set to 1.
+    float4x4 ScaleToScreen(const float4x4& model) const;
 
     // Re-creates the two screen framebuffers at the screen size; when one is incomplete the
     // next is not made. The last one handled stays bound. Returns whether both are complete.
@@ -101,6 +105,10 @@ private:
     friend class Singleton<RenderEngine>;
     RenderEngine() = default;
     ~RenderEngine() override;
+
+    // Pass 3 of UpdateRenderables: the material index of every sprite that is unresolved or
+    // changed.
+    void UpdateSpriteMaterials();
 
     void* mFreeType = nullptr;
 };
