@@ -10,6 +10,7 @@
 #include "engine/core/Utilities.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/core/json/Json.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/scripting/RegisterScripts.h"
 #include "engine/scripting/ScriptHooks.h"
@@ -24,8 +25,6 @@
 #include "platform/KeyCodes.h"
 
 #include <filesystem>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 namespace TolvekEngine
 {
@@ -282,11 +281,10 @@ void TolvekApplication::Shutdown()
     if (!mLastScene.empty())
     {
         rapidjson::StringBuffer buffer;
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 4);
+        JsonWriter writer(buffer);
         writer.StartObject();
         writer.Key("LastSavedScene");
-        writer.String(mLastScene.c_str(), static_cast<rapidjson::SizeType>(mLastScene.size()));
+        WriteString(writer, mLastScene);
         writer.EndObject();
         WriteFileWhole(std::string(kSettingsFolder) + "LastSettings.ini", buffer.GetString());
     }

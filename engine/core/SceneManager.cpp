@@ -19,35 +19,12 @@
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
 
-#include <btBulletDynamicsCommon.h>
-
 namespace TolvekEngine
 {
 
 namespace
 {
 const std::string kSceneFolder = "Assets\\Scene\\";
-
-// Every collision object goes, last first, a rigid body's motion state with it; then every
-// shape of the physics system's list.
-void ClearPhysicsWorld()
-{
-    PhysicsSystem& physics = PhysicsSystem::GetInstance();
-    if (btDiscreteDynamicsWorld* world = physics.mWorld)
-    {
-        for (int i = world->getNumCollisionObjects() - 1; i >= 0; --i)
-        {
-            btCollisionObject* object = world->getCollisionObjectArray()[i];
-            if (btRigidBody* body = btRigidBody::upcast(object))
-                delete body->getMotionState();
-            world->removeCollisionObject(object);
-            delete object;
-        }
-    }
-    for (int i = 0; i < physics.mShapes.size(); ++i)
-        delete physics.mShapes[i];
-    physics.mShapes.clear();
-}
 } // namespace
 
 void SceneManager::Update()
@@ -102,7 +79,7 @@ bool SceneManager::SaveCurrent()
     mSaveAsName.clear();
 
     // The name becomes part of a path below the scene folder.
-    if (name.find_first_of("\\/") != std::string::npos || name.find("..") != std::string::npos)
+    if (!IsPlainFileName(name))
     {
         TV_CLIENT_LOG()->error("[SCENE_MGR] Scene not saved: \"{0}\" is not a plain file name",
                                name);
@@ -138,7 +115,7 @@ void ClearScene()
     ECSWorld::GetInstance().mRegistry.ClearEntities();
     TV_ENGINE_LOG()->info("[SCENE_MGR] ECS cleared");
 
-    ClearPhysicsWorld();
+    PhysicsSystem::GetInstance().ClearBodies();
     TV_ENGINE_LOG()->info("[SCENE_MGR] Physics System cleared");
 
     CameraManager::GetInstance().Clear();

@@ -107,6 +107,8 @@ void RenderEngine::SetGLState()
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     glViewport(0, 0, WindowWidth(), WindowHeight());
+    // Texture and glyph rows are tightly packed; 1- and 3-channel rows are not 4-aligned.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenVertexArrays(1, &mEmptyVertexArray);
 }
 
@@ -157,11 +159,6 @@ void RenderEngine::CreateEditorCamera()
     mCameras.back().Initialize();
 }
 
-// The game font: text is not drawn yet.
-void RenderEngine::LoadFonts() {}
-
-void RenderEngine::InitTextRenderer() {}
-
 // The editor's translate, rotate and scale gizmos: not built yet.
 void RenderEngine::InitGizmos() {}
 
@@ -210,6 +207,8 @@ void RenderEngine::RecordWindowSize()
     mInitialWidth = WindowWidth();
     mScreenScaleX = 1.0f;
     mScreenScaleY = 1.0f;
+    UpdateRender2DAnchors();
+    UpdateTextAnchors();
 }
 
 void RenderEngine::PrintRendererName()
@@ -230,6 +229,7 @@ void RenderEngine::Shutdown()
     ReleaseSkyboxes();
     ReleaseImageBasedLighting();
     ReleaseLineRenderers();
+    ReleaseText();
     mCameraManager.Clear();
     ReleaseDefaults();
     if (mFreeType)
@@ -376,14 +376,11 @@ void RenderEngine::RenderGameScene(const CameraComponent& camera, const float3& 
 
 void RenderEngine::UpdateRenderables()
 {
-    if (mInitialised)
-        ResolveRenderables(*this);
+    if (!mInitialised)
+        return;
+    ResolveRenderables(*this);
+    UpdateSpriteMaterials();
 }
-
-// Sprites and texts keep their places: they are not drawn yet.
-void RenderEngine::UpdateRender2DAnchors() {}
-
-void RenderEngine::UpdateTextAnchors() {}
 
 void RenderEngine::ClearWindow()
 {

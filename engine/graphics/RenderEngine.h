@@ -4,9 +4,11 @@
 #include "engine/core/math/MathTypes.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraManager.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/TextRenderer.h"
 #include "engine/graphics/assets/ModelManager.h"
 
 #include <memory>
@@ -68,9 +70,16 @@ public:
     // post-processing target is 0 for the game and 1 for the editor's game view.
     void RenderGameScene(const CameraComponent& camera, const float3& cameraPosition,
                          unsigned framebuffer, int postProcessingTarget);
-    // Re-places 2D sprites and texts for the current window size (after a resize).
+    // Place every 2D sprite, or every text, on the window from its anchor, position override
+    // and scale override, at the application's current window size (start-up, resize, scripts).
     void UpdateRender2DAnchors();
     void UpdateTextAnchors();
+    // The text pass of a scene draw: every active text through the text program with the
+    // camera's orthographic matrix.
+    void DrawText(const float4x4& orthographic);
+    // The model matrix with its x and y scale and translation multiplied by the screen scale
+    // factors and the translation's w set to 1.
+    float4x4 ScaleToScreen(const float4x4& model) const;
 
     // The frame's window clear: framebuffer 0 cleared to opaque black, colour and depth.
     void ClearWindow();
@@ -111,6 +120,10 @@ public:
     LineRenderer mLineRenderer{1000};
     LineRenderer mDebugLineRenderer{2000000};
     std::vector<IModel*> mModelList;
+
+    // The fonts, the first one the text renderer's.
+    std::vector<Font> mFonts;
+    TextRenderer mTextRenderer;
 
     MaterialManager mMaterialManager;
     ModelManager mModelManager;
@@ -163,11 +176,16 @@ private:
     void ReleaseSkyboxes();
     void ReleaseImageBasedLighting();
     void ReleaseLineRenderers();
+    void ReleaseText();
     void ReleaseDefaults();
 
     // Re-creates the two screen targets at the window size; the next is not made when one is
     // incomplete. Returns whether both are complete.
     bool CreateScreenTargets();
+
+    // Pass 3 of UpdateRenderables: the material index of every sprite that is unresolved or
+    // changed.
+    void UpdateSpriteMaterials();
 
     void* mFreeType = nullptr;
 };

@@ -8,8 +8,7 @@
 #include "engine/systems/AnimationSystem.h"
 #include "engine/systems/CreateEntityColliders.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "engine/core/json/Json.h"
 
 #include <cmath>
 #include <exception>
@@ -27,9 +26,6 @@ namespace TolvekEngine
 
 namespace
 {
-
-// Strict JSON, parsed without recursion so that a deeply nested file cannot exhaust the stack.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
 
 bool KeyIs(const JsonValue::Member& member, std::string_view key)
 {
@@ -81,25 +77,6 @@ void ForEachObjectIn(const JsonValue& root, const char* key, Function&& function
         if (element.IsObject())
             function(element);
     }
-}
-
-void WriteString(JsonWriter& writer, const std::string& text)
-{
-    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
-}
-
-// The writer refuses NaN and infinity and a file holding one would no longer parse. Floats
-// are written in the same shortest form as every reflected member.
-void WriteFloat(JsonWriter& writer, float value)
-{
-    if (!std::isfinite(value))
-    {
-        TV_ENGINE_LOG()->warn("[SERIALIZER] Non-finite float {0} written as 0.0", value);
-        value = 0.0f;
-    }
-    char text[TolvekMeta::kMaxDoubleText];
-    const std::size_t length = TolvekMeta::FormatDouble(static_cast<double>(value), text);
-    writer.RawValue(text, length, rapidjson::kNumberType);
 }
 
 void WritePairs(JsonWriter& writer, const char* section, const char* idKey, const char* pathKey,
@@ -372,13 +349,10 @@ bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bo
     }
 
     rapidjson::Document document;
-    document.Parse<kParseFlags>(text.data(), text.size());
-    if (document.HasParseError())
+    if (!ParseJsonDocument(document, text))
     {
         TV_ENGINE_LOG()->warn("Unable to locate parse document.");
-        TV_ENGINE_LOG()->debug("[SERIALIZER] {0} at offset {1}",
-                               rapidjson::GetParseError_En(document.GetParseError()),
-                               document.GetErrorOffset());
+        TV_ENGINE_LOG()->debug("[SERIALIZER] {0}", DescribeJsonParseError(document));
         return false;
     }
 
