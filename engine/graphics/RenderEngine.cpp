@@ -160,10 +160,11 @@ void RenderEngine::CreateBasicModels() {}
 
 void RenderEngine::CreateEditorCamera()
 {
-    mCameras.emplace_back();
-    Camera& camera = mCameras.back();
-    camera.Initialize();
-    camera.UpdatePerspective();
+    const int viewport[4] = {0, 0, WindowWidth(), WindowHeight()};
+    Camera camera(viewport, {-30.0f, 7.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+    camera.mUseWindowSize = true;
+    mCameras.push_back(camera);
+    mCameras.back().Initialize();
 }
 
 // The editor's translate, rotate and scale gizmos: not built yet.
@@ -185,11 +186,23 @@ void RenderEngine::InitPointShadowMap() {}
 
 void RenderEngine::SetCameraUniforms(Camera& camera)
 {
-    camera.UpdatePerspective();
     for (const Shader& shader : mShaders)
     {
-        if (shader.IsUsable())
-            SetMatrixOn(shader, "projectionMatrix", camera.mProjection);
+        if (!shader.IsUsable())
+            continue;
+        glUseProgram(shader.mProgram);
+        shader.SetMat4(camera.GetViewMatrix(), "viewMatrix");
+        shader.SetVec3(camera.mPosition, "cameraPos");
+        camera.UpdatePerspective();
+        shader.SetMat4(camera.mPerspectiveMatrix, "projectionMatrix");
+        shader.SetFloat(camera.mFogDensity, "u_fogDensity");
+        const GLint fogColor = glGetUniformLocation(shader.mProgram, "u_fogColor");
+        glUniform4f(fogColor, camera.mFogColor.x, camera.mFogColor.y, camera.mFogColor.z,
+                    camera.mFogColor.w);
+        shader.SetInt(camera.mFogActive ? 1 : 0, "u_fogActive");
+        shader.SetInt(camera.mFogPerVertex ? 1 : 0, "u_fogIsCalcPerVertex");
+        shader.SetInt(1, "u_shadowActive");
+        glUseProgram(0);
     }
 }
 
@@ -420,7 +433,7 @@ void RenderEngine::OnWindowResize(int width, int height)
         for (const Shader& shader : mShaders)
         {
             if (shader.IsUsable())
-                SetMatrixOn(shader, "projectionMatrix", first.mProjection);
+                SetMatrixOn(shader, "projectionMatrix", first.mPerspectiveMatrix);
         }
         UpdateRender2DAnchors();
         UpdateTextAnchors();
