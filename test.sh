@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 export ALSOFT_DRIVERS=null
 
+# Includes go down the layers only (see the README's Layout).
+scripts/check-layers.sh
+
 scripts/setup.sh build Release
 xvfb-run -a ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 

@@ -79,7 +79,7 @@ bool SceneManager::SaveCurrent()
     mSaveAsName.clear();
 
     // The name becomes part of a path below the scene folder.
-    if (name.find_first_of("\\/") != std::string::npos || name.find("..") != std::string::npos)
+    if (!IsPlainFileName(name))
     {
         TV_CLIENT_LOG()->error("[SCENE_MGR] Scene not saved: \"{0}\" is not a plain file name",
                                name);
@@ -133,10 +133,7 @@ void ClearScene()
     PublishEvent<AudioEvent>(audio.mEventMap, event);
     TV_ENGINE_LOG()->info("[SCENE_MGR] Audio Channels cleared");
 
-    RenderEngine& render = RenderEngine::GetInstance();
-    render.mPointLights.clear();
-    render.mDirectionalLights.clear();
-    render.mSpotLights.clear();
+    RenderEngine::GetInstance().ClearSceneLights();
 
     // Templates and prefab paths outlive the scene; only the record of live instances goes.
     ArchetypeManager::GetInstance().ClearInstances();

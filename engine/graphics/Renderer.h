@@ -9,12 +9,25 @@
 namespace TolvekEngine
 {
 
-// A renderer with per-frame dynamic content; Clear drops what the frame added.
+// The base of every GPU renderer: its vertex array, vertex buffer and element buffer names
+// (0 until Init), and its operations. What Clear and Destroy do, if anything, each renderer
+// says; by default they do nothing.
 class Renderer
 {
 public:
     virtual ~Renderer() = default;
-    virtual void Clear() = 0;
+    // Creates the GL objects.
+    virtual void Init() = 0;
+    // Draws with the program and uniforms the caller has set.
+    virtual void Draw() = 0;
+    // The per-frame reset.
+    virtual void Clear() {}
+    // Releases the GL objects.
+    virtual void Destroy() {}
+
+    unsigned mVAO = 0;
+    unsigned mVBO = 0;
+    unsigned mEBO = 0;
 };
 
 // One coloured vertex of a line renderer.
@@ -32,6 +45,8 @@ class LineRenderer : public Renderer
 {
 public:
     explicit LineRenderer(std::size_t maxVertices) : mMaxVertices(maxVertices) {}
+    void Init() override {}
+    void Draw() override {}
     void Clear() override
     {
         mCount = mStaticCount;
@@ -54,10 +69,12 @@ public:
     std::vector<LineVertex> mVertices;
 };
 
-// The editor's ground grid.
+// The editor's ground grid; like the lines, not drawn yet.
 class GridRenderer : public Renderer
 {
 public:
+    void Init() override {}
+    void Draw() override {}
     void Clear() override { mCount = 0; }
 
     std::size_t mCount = 0;

@@ -6,12 +6,10 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/assets/AssetsLoader.h"
-#include "engine/systems/AnimatorData.h"
 #include "engine/systems/AnimationSystem.h"
+#include "engine/systems/AnimatorData.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
+#include "engine/core/json/Json.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -28,18 +26,6 @@ namespace
 void WriteKey(JsonWriter& writer, const char* key)
 {
     writer.Key(key);
-}
-
-void WriteString(JsonWriter& writer, const std::string& text)
-{
-    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
-}
-
-// Numbers go through the type details' writers: widened to double, shortest form, and a NaN or
-// infinity written as 0.0 with a warning, so that the file stays readable.
-void WriteFloat(JsonWriter& writer, float value)
-{
-    TolvekMeta::GetTypeDetail<float>()->Write(&value, writer);
 }
 
 void WriteFloat3(JsonWriter& writer, const float3& v)
@@ -80,14 +66,14 @@ void WriteSequence(JsonWriter& writer, const AnimationSequence& sequence)
 
     WriteKey(writer, "BoneArray");
     writer.StartArray();
-    for (const auto& entry : SortedEntries(sequence.mBoneTracks))
+    for (const auto& entry : SortedEntries(sequence.mBoneChannels))
     {
         writer.StartObject();
         WriteKey(writer, "boneID");
         WriteString(writer, entry->first);
         WriteKey(writer, "BoneDataArray");
         writer.StartArray();
-        for (const BoneKeyframe& key : entry->second.mKeys)
+        for (const BoneKey& key : entry->second.mKeys)
         {
             writer.StartObject();
             WriteKey(writer, "bonePosition");
@@ -177,7 +163,7 @@ bool Reject(const char* message)
     return false;
 }
 
-bool ReadKey(const rapidjson::Value& element, std::vector<BoneKeyframe>& keys)
+bool ReadKey(const rapidjson::Value& element, std::vector<BoneKey>& keys)
 {
     const rapidjson::Value* position =
         element.IsObject() ? FindObject(element, "bonePosition") : nullptr;
@@ -210,13 +196,13 @@ bool ReadBone(const rapidjson::Value& element, AnimationSequence& sequence)
     const rapidjson::Value* data = FindArray(element, "BoneDataArray");
     if (!data)
         return Reject("Unable to parse BoneDataArray members! Check if members are correct.");
-    BoneTrack track;
-    track.mCursor = 0;
-    track.mKeys.reserve(data->Size());
+    BoneChannel channel;
+    channel.mCurrentKey = 0;
+    channel.mKeys.reserve(data->Size());
     for (const auto& key : data->GetArray())
-        if (!ReadKey(key, track.mKeys))
+        if (!ReadKey(key, channel.mKeys))
             return false;
-    sequence.mBoneTracks[name] = std::move(track);
+    sequence.mBoneChannels[name] = std::move(channel);
     return true;
 }
 
@@ -267,11 +253,6 @@ bool ReadSequence(const rapidjson::Value& element, std::vector<AnimationSequence
             return false;
     sequences.push_back(std::move(sequence));
     return true;
-}
-
-bool HasPathSeparatorOrParent(const std::string& name)
-{
-    return name.find_first_of("\\/") != std::string::npos || name.find("..") != std::string::npos;
 }
 
 } // namespace
@@ -349,7 +330,7 @@ std::string WriteAnimatorText(const std::string& id, bool looping, const std::st
 bool ParseAnimatorText(const std::string& text, const std::string& path, AnimatorLoadRequest& out)
 {
     rapidjson::Document document;
-    if (!Serializer::ParseDocument(document, text))
+    if (!ParseJsonDocument(document, text))
     {
         TV_ENGINE_LOG()->warn("Unable to locate {0}", path);
         return false;
@@ -398,7 +379,7 @@ bool Serializer::SaveAnimator(const SkeletalAnimator& animator)
 {
     const std::string& id = animator.mAnimatorId;
     const std::string name = id + "." + "animator";
-    if (id.empty() || HasPathSeparatorOrParent(id))
+    if (!IsPlainFileName(id))
     {
         TV_CLIENT_LOG()->error("Animator \"{0}\" not saved: the id must be a plain file name", id);
         return false;
@@ -412,12 +393,6 @@ bool Serializer::SaveAnimator(const SkeletalAnimator& animator)
     }
     TV_CLIENT_LOG()->info("Animator \"{0}\" saved", name);
     return true;
-}
-
-bool Serializer::ParseDocument(rapidjson::Document& document, std::string_view text)
-{
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !document.HasParseError();
 }
 
 } // namespace TolvekEngine

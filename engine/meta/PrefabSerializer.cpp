@@ -10,14 +10,12 @@
 #include "engine/core/components/RenderComponent.h"
 #include "engine/core/components/SkeletalAnimationComponent.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/assets/ModelManager.h"
 #include "engine/systems/AnimationSystem.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
+#include "engine/core/json/Json.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -28,11 +26,6 @@ namespace TolvekEngine
 namespace
 {
 const char* const kArchetypeFolder = "Assets\\Archetypes\\";
-
-bool HasPathSeparatorOrParent(const std::string& name)
-{
-    return name.find_first_of("\\/") != std::string::npos || name.find("..") != std::string::npos;
-}
 
 // Sorted by id, then path; equal entries once; entries without a path are not written.
 void SortUnique(std::vector<std::pair<std::string, std::string>>& list)
@@ -140,7 +133,7 @@ bool ArchetypeManager::SaveArchetype(int entity, std::string name)
     const auto dot = name.find_last_of('.');
     if (dot == std::string::npos || name.compare(dot + 1, std::string::npos, "prefab") != 0)
         name += ".prefab";
-    if (HasPathSeparatorOrParent(name))
+    if (!IsPlainFileName(name))
     {
         TV_CLIENT_LOG()->error(
             "[ARCHETYPE] Archetype \"{0}\" not saved: the name must be a plain file name", name);
@@ -200,7 +193,7 @@ int ArchetypeManager::LoadArchetype(const std::string& path)
         return -1;
     }
     rapidjson::Document document;
-    if (!Serializer::ParseDocument(document, text))
+    if (!ParseJsonDocument(document, text))
     {
         TV_ENGINE_LOG()->warn("Unable to locate parse document.");
         return -1;

@@ -1,15 +1,14 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/core/ecs/ECSEditorHandler.h"
-#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/RenderEngine.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/ArchetypeManager.h"
-#include "engine/systems/CreateEntityColliders.h"
 #include "engine/meta/Serializer.h"
 #include "engine/systems/AnimationSystem.h"
+#include "engine/systems/CreateEntityColliders.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "engine/core/json/Json.h"
 
 #include <cmath>
 #include <exception>
@@ -27,9 +26,6 @@ namespace TolvekEngine
 
 namespace
 {
-
-// Strict JSON, parsed without recursion so that a deeply nested file cannot exhaust the stack.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
 
 bool KeyIs(const JsonValue::Member& member, std::string_view key)
 {
@@ -81,25 +77,6 @@ void ForEachObjectIn(const JsonValue& root, const char* key, Function&& function
         if (element.IsObject())
             function(element);
     }
-}
-
-void WriteString(JsonWriter& writer, const std::string& text)
-{
-    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
-}
-
-// The writer refuses NaN and infinity and a file holding one would no longer parse. Floats
-// are written in the same shortest form as every reflected member.
-void WriteFloat(JsonWriter& writer, float value)
-{
-    if (!std::isfinite(value))
-    {
-        TV_ENGINE_LOG()->warn("[SERIALIZER] Non-finite float {0} written as 0.0", value);
-        value = 0.0f;
-    }
-    char text[TolvekMeta::kMaxDoubleText];
-    const std::size_t length = TolvekMeta::FormatDouble(static_cast<double>(value), text);
-    writer.RawValue(text, length, rapidjson::kNumberType);
 }
 
 void WritePairs(JsonWriter& writer, const char* section, const char* idKey, const char* pathKey,
@@ -184,24 +161,23 @@ bool Serializer::SaveScene(EntityRegistry& registry, const std::string& path)
 void Serializer::SaveSkybox(JsonWriter& writer)
 {
     const RenderEngine& render = RenderEngine::GetInstance();
-    const bool current = render.mCurrentSkybox >= 0 &&
-                         static_cast<std::size_t>(render.mCurrentSkybox) < render.mSkyboxes.size();
+    const std::string* current = render.CurrentSkyboxPath();
     writer.Key("Skybox");
     writer.StartObject();
     writer.Key("skyboxPath");
-    WriteString(writer, current ? render.mSkyboxes[render.mCurrentSkybox].mPath : std::string());
+    WriteString(writer, current ? *current : std::string());
     writer.Key("useSkybox");
     writer.Uint(current ? 1u : 0u);
     writer.Key("skyboxColor");
     writer.StartObject();
     writer.Key("x");
-    WriteFloat(writer, render.mSkyboxColor.x);
+    WriteFloat(writer, render.mClearColor.x);
     writer.Key("y");
-    WriteFloat(writer, render.mSkyboxColor.y);
+    WriteFloat(writer, render.mClearColor.y);
     writer.Key("z");
-    WriteFloat(writer, render.mSkyboxColor.z);
+    WriteFloat(writer, render.mClearColor.z);
     writer.Key("w");
-    WriteFloat(writer, render.mSkyboxColor.w);
+    WriteFloat(writer, render.mClearColor.w);
     writer.EndObject();
     writer.EndObject();
 }
@@ -373,13 +349,10 @@ bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bo
     }
 
     rapidjson::Document document;
-    document.Parse<kParseFlags>(text.data(), text.size());
-    if (document.HasParseError())
+    if (!ParseJsonDocument(document, text))
     {
         TV_ENGINE_LOG()->warn("Unable to locate parse document.");
-        TV_ENGINE_LOG()->debug("[SERIALIZER] {0} at offset {1}",
-                               rapidjson::GetParseError_En(document.GetParseError()),
-                               document.GetErrorOffset());
+        TV_ENGINE_LOG()->debug("[SERIALIZER] {0}", DescribeJsonParseError(document));
         return false;
     }
 
@@ -412,7 +385,7 @@ bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bo
 void Serializer::LoadSkybox(const JsonValue& root)
 {
     RenderEngine& render = RenderEngine::GetInstance();
-    render.mCurrentSkybox = -1;
+    render.ResetCurrentSkybox();
     auto section = root.FindMember("Skybox");
     if (section == root.MemberEnd() || !section->value.IsObject())
         return;
@@ -449,9 +422,7 @@ void Serializer::LoadSkybox(const JsonValue& root)
                 color = float4{parts[0], parts[1], parts[2], parts[3]};
         }
     }
-    render.mSkyboxColor = color;
-    if (use == 1)
-        render.LoadSkybox(path, true);
+    render.SetSceneBackground(color, use == 1, path);
 }
 
 void Serializer::LoadPrefabs(const JsonValue& root)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/core/containers/OrderedMap.h"
 #include "engine/core/ecs/EntityRegistry.h"
-#include "engine/systems/AnimatorData.h"
 #include "engine/meta/ReflectedTypes.h"
 #include "engine/meta/TypeDetail.h"
-#include "engine/core/containers/OrderedMap.h"
 #include "engine/scripting/ScriptList.h"
 #include "engine/scripting/ScriptSection.h"
 #include "engine/scripting/ScriptTypeTable.h"
+#include "engine/systems/AnimatorData.h"
 
 #include <map>
 #include <memory>
@@ -288,10 +288,6 @@ public:
     void SaveArcheActor(EntityRegistry& registry, int entity, JsonWriter& writer);
     int LoadArcheActor(EntityRegistry& registry, const JsonValue& document,
                        const std::string& name);
-
-    // ParseDocument: strict JSON, parsed without recursion (deeply nested input cannot
-    // exhaust the stack); false on a syntax error.
-    static bool ParseDocument(rapidjson::Document& document, std::string_view text);
 };
 
 template <typename T>

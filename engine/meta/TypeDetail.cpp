@@ -3,7 +3,6 @@
 #include "engine/core/Logger.h"
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -12,104 +11,6 @@
 
 namespace TolvekMeta
 {
-
-std::size_t FormatDouble(double value, char* out)
-{
-    if (!std::isfinite(value))
-    {
-        value = 0.0;
-    }
-    // The shortest digits that read back as the same double...
-    char scientific[kMaxDoubleText];
-    const auto result = std::to_chars(scientific, scientific + sizeof(scientific), value,
-                                      std::chars_format::scientific);
-    const char* p = scientific;
-    const char* const end = result.ptr;
-    std::size_t n = 0;
-    if (*p == '-')
-    {
-        out[n++] = '-';
-        ++p;
-    }
-    char digits[32];
-    int length = 0;
-    while (p < end && *p != 'e')
-    {
-        if (*p != '.')
-        {
-            digits[length++] = *p;
-        }
-        ++p;
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
-
-    // ...laid out the way rapidjson's writer lays out its own: 1.0, 0.001, 1e21, 1.5e-7.
-    // kk is the decimal exponent after the last digit: 10^(kk-1) <= |value| < 10^kk.
-    const int kk = exponent + 1;
-    const int k = kk - length;
-    auto put = [&](char c) { out[n++] = c; };
-    auto putExponent = [&](int e)
-    {
-        put('e');
-        if (e < 0)
-        {
-            put('-');
-            e = -e;
-        }
-        char reversed[8];
-        int count = 0;
-        do
-        {
-            reversed[count++] = static_cast<char>('0' + e % 10);
-            e /= 10;
-        } while (e > 0);
-        while (count > 0)
-        {
-            put(reversed[--count]);
-        }
-    };
-    if (k >= 0 && kk <= 21)
-    {
-        for (int i = 0; i < length; ++i)
-            put(digits[i]);
-        for (int i = 0; i < k; ++i)
-            put('0');
-        put('.');
-        put('0');
-    }
-    else if (kk > 0 && kk <= 21)
-    {
-        for (int i = 0; i < length; ++i)
-        {
-            if (i == kk)
-                put('.');
-            put(digits[i]);
-        }
-    }
-    else if (kk > -6 && kk <= 0)
-    {
-        put('0');
-        put('.');
-        for (int i = 0; i < -kk; ++i)
-            put('0');
-        for (int i = 0; i < length; ++i)
-            put(digits[i]);
-    }
-    else
-    {
-        put(digits[0]);
-        if (length > 1)
-        {
-            put('.');
-            for (int i = 1; i < length; ++i)
-                put(digits[i]);
-        }
-        putExponent(kk - 1);
-    }
-    out[n] = '\0';
-    return n;
-}
 
 namespace
 {
@@ -125,20 +26,6 @@ const char* At(const void* value, std::size_t offset)
 char* At(void* value, std::size_t offset)
 {
     return static_cast<char*>(value) + offset;
-}
-
-// The writer takes no NaN or infinity, and a file holding one would no longer parse; 0.0
-// keeps the file readable and the warning says that a value was lost.
-void WriteFloat(JsonWriter& writer, float value)
-{
-    if (!std::isfinite(value))
-    {
-        TV_ENGINE_LOG()->warn("[SERIALIZER] Non-finite float {0} written as 0.0", value);
-        value = 0.0f;
-    }
-    char text[kMaxDoubleText];
-    const std::size_t length = FormatDouble(static_cast<double>(value), text);
-    writer.RawValue(text, length, rapidjson::kNumberType);
 }
 
 // Any JSON number, as float. A double beyond the float range is clamped, since converting it
@@ -355,7 +242,7 @@ TypeDetail_Float::TypeDetail_Float() : Base(NextTypeId(), "float") {}
 
 void TypeDetail_Float::Write(const void* value, JsonWriter& writer) const
 {
-    WriteFloat(writer, *static_cast<const float*>(value));
+    TolvekEngine::WriteFloat(writer, *static_cast<const float*>(value));
 }
 
 void TypeDetail_Float::Read(void* value, const JsonValue& json) const
@@ -404,7 +291,7 @@ void WriteVector(const float* components, int count, JsonWriter& writer)
     for (int i = 0; i < count; ++i)
     {
         writer.Key(kVectorKeys[i]);
-        WriteFloat(writer, components[i]);
+        TolvekEngine::WriteFloat(writer, components[i]);
     }
     writer.EndObject();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/json/Json.h"
 #include "engine/core/math/MathTypes.h"
 #include "engine/core/strings/EnumString.h"
 #include "engine/core/strings/FixedString.h"
@@ -10,10 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
 // The reflection layer: one detail object per reflected struct (a record with its ordered
 // members) and one per primitive kind. Each knows how to write a value to JSON, read one back
 // and draw it in the inspector. Scene and prefab files are nothing but these writes, so the
@@ -21,17 +18,9 @@
 namespace TolvekMeta
 {
 
-// Every JSON text of the engine goes through this writer: four blanks of indentation, one
-// array element per line.
-using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
-using JsonValue = rapidjson::Value;
-
-// Room for the longest text FormatDouble writes, terminator included.
-inline constexpr std::size_t kMaxDoubleText = 32;
-// The shortest decimal text that reads back as the same double, laid out as rapidjson's
-// writer lays out numbers (1.0, 0.10000000149011612, 1e21, 1.5e-7); a NaN or an infinity,
-// which JSON cannot hold, gives 0.0. Returns the length; out is terminated.
-std::size_t FormatDouble(double value, char* out);
+// The details write and read through the core JSON toolkit (engine/core/json/Json.h).
+using TolvekEngine::JsonValue;
+using TolvekEngine::JsonWriter;
 
 // Type ids are identities only (nothing reads them); records and primitive kinds share one
 // counter, the array details count on their own.

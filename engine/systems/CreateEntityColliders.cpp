@@ -8,6 +8,9 @@
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/graphics/assets/ModelManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace TolvekEngine
 {
 
@@ -37,8 +40,8 @@ void CreateEntityColliders(EntityRegistry& registry, int entity)
             if (const Model* model =
                     index != -1 ? ModelManager::GetInstance().GetModel(index) : nullptr)
             {
-                boundsMin = float3{model->mBounds[0], model->mBounds[1], model->mBounds[2]};
-                boundsMax = float3{model->mBounds[3], model->mBounds[4], model->mBounds[5]};
+                boundsMin = model->mMin;
+                boundsMax = model->mMax;
                 pickingHalfExtents =
                     float3{(boundsMax.x - boundsMin.x) * 0.5f, (boundsMax.y - boundsMin.y) * 0.5f,
                            (boundsMax.z - boundsMin.z) * 0.5f};

@@ -1,0 +1,117 @@
+// The core JSON toolkit: the one float form of every file, the one strict parse and the one
+// file-name check.
+#include "engine/core/json/Json.h"
+
+#include "tests/support/EngineLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace
+{
+
+using namespace TolvekEngine;
+
+std::string Written(float value)
+{
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartArray();
+    WriteFloat(writer, value);
+    writer.EndArray();
+    return buffer.GetString();
+}
+
+TEST(JsonToolkit, DoublesTakeTheShortestFormThatReadsBack)
+{
+    const struct
+    {
+        double mValue;
+        const char* mText;
+    } cases[] = {
+        {1.0, "1.0"},
+        {0.0, "0.0"},
+        {-2.5, "-2.5"},
+        {100.0, "100.0"},
+        {0.001, "0.001"},
+        {1e21, "1e21"},
+        {1.5e-7, "1.5e-7"},
+        {static_cast<double>(0.1f), "0.10000000149011612"},
+        {123456.789, "123456.789"},
+        {std::numeric_limits<double>::quiet_NaN(), "0.0"},
+        {std::numeric_limits<double>::infinity(), "0.0"},
+    };
+    for (const auto& c : cases)
+    {
+        char text[kMaxDoubleText];
+        const std::size_t length = FormatDouble(c.mValue, text);
+        EXPECT_EQ(std::string(text, length), c.mText) << c.mValue;
+        EXPECT_EQ(text[length], '\0');
+    }
+}
+
+TEST(JsonToolkit, ANonFiniteFloatIsWrittenAsZeroWithAWarning)
+{
+    TolvekTest::EngineLogCapture log;
+    EXPECT_EQ(Written(0.1f), "[\n    0.10000000149011612\n]");
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(Written(std::nanf("")), "[\n    0.0\n]");
+    EXPECT_EQ(Written(-std::numeric_limits<float>::infinity()), "[\n    0.0\n]");
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("written as 0.0"));
+}
+
+TEST(JsonToolkit, StringsKeepEmbeddedBytesAndTheirLength)
+{
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartArray();
+    WriteString(writer, std::string_view("a\"b\0c", 5));
+    writer.EndArray();
+    EXPECT_EQ(std::string(buffer.GetString()), "[\n    \"a\\\"b\\u0000c\"\n]");
+}
+
+TEST(JsonToolkit, ParseIsStrictAndNamesTheFailure)
+{
+    rapidjson::Document document;
+    EXPECT_TRUE(ParseJsonDocument(document, R"({"a": [1, 2.5, "x"]})"));
+    ASSERT_TRUE(document.IsObject());
+    EXPECT_EQ(document["a"].Size(), 3u);
+
+    for (const char* bad : {"", "{", "{\"a\": 1,}", "[1 2]", "{'a': 1}", "nan", "{} x"})
+    {
+        EXPECT_FALSE(ParseJsonDocument(document, bad)) << bad;
+        EXPECT_NE(DescribeJsonParseError(document).find(" at offset "), std::string::npos);
+    }
+    // Only the given length is read, so a view into a larger text parses on its own.
+    EXPECT_TRUE(ParseJsonDocument(document, std::string_view("[1]garbage", 3)));
+}
+
+TEST(JsonToolkit, DeepNestingParsesWithoutRecursion)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    rapidjson::Document document;
+    EXPECT_TRUE(ParseJsonDocument(document, deep));
+}
+
+TEST(JsonToolkit, PlainFileNames)
+{
+    const struct
+    {
+        const char* mName;
+        bool mPlain;
+    } cases[] = {
+        {"Level1.scene", true}, {"a b.prefab", true},  {".hidden", true}, {"", false},
+        {"a/b.scene", false},   {"a\\b.scene", false}, {"..", false},     {"x..y", false},
+        {"../up.scene", false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(IsPlainFileName(c.mName), c.mPlain) << c.mName;
+    }
+}
+
+} // namespace
