@@ -8,6 +8,7 @@
 #include "engine/systems/AnimatorData.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TolvekEngine
@@ -32,6 +33,14 @@ bool GenerateSkeletalModelFile(const std::string& name, const std::string& sourc
 // Reads a ".sa" file into model. False, with a message naming the failure, when the file cannot
 // be read or is malformed; model is then left as it was.
 bool LoadSkeletalModel(const std::string& path, SkeletalModel& model);
+
+// The bytes of model's ".sa" file: map entries sorted by name and padding as zeros, so that a
+// model always gives the same bytes.
+std::string SerializeSkeletalModel(const SkeletalModel& model);
+// Builds model from the bytes of a ".sa" file; path names it in messages and becomes the model's
+// path. Every count and byte count is checked against the bytes left before anything is
+// allocated; a malformed file is refused with the failure in capitals, model unchanged.
+bool ParseSkeletalModel(std::string_view bytes, const std::string& path, SkeletalModel& model);
 
 } // namespace AssetHelper
 
