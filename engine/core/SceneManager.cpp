@@ -7,7 +7,6 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Utilities.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/core/json/Json.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/graphics/assets/AssetsLoader.h"
@@ -134,10 +133,7 @@ void ClearScene()
     PublishEvent<AudioEvent>(audio.mEventMap, event);
     TV_ENGINE_LOG()->info("[SCENE_MGR] Audio Channels cleared");
 
-    RenderEngine& render = RenderEngine::GetInstance();
-    render.mPointLights.clear();
-    render.mDirectionalLights.clear();
-    render.mSpotLights.clear();
+    RenderEngine::GetInstance().ClearSceneLights();
 
     // Templates and prefab paths outlive the scene; only the record of live instances goes.
     ArchetypeManager::GetInstance().ClearInstances();

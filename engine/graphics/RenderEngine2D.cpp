@@ -8,10 +8,17 @@
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/RenderEngine.h"
 
+#include <glad/gl.h>
+
+#include <string>
+
 namespace TolvekEngine
 {
 namespace
 {
+constexpr std::size_t kTextShaderSlot = 2;
+constexpr const char* kFontPath = "Assets\\Fonts\\TitanOne-Regular.ttf";
+
 struct WindowSize
 {
     float mWidth;
@@ -92,6 +99,44 @@ void PlaceByAnchor(const Anchoring& anchoring, WindowSize window, Transform& tra
     transform.mDirty = true;
 }
 } // namespace
+
+void RenderEngine::LoadFonts()
+{
+    // Every upload reads tightly packed rows, whether or not a font loads: RGB images with
+    // rows of odd length would otherwise be read past their end.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    mFonts.emplace_back(std::string(kFontPath));
+    for (Font& font : mFonts)
+        font.Load(static_cast<FT_Library>(mFreeType));
+    // The glyphs were made on the active unit; the defaults go back on theirs.
+    RestoreDefaultTextures();
+}
+
+void RenderEngine::InitTextRenderer()
+{
+    mTextRenderer.Init();
+    mTextRenderer.mFont = &mFonts.front();
+}
+
+void RenderEngine::ReleaseText()
+{
+    mTextRenderer.Destroy();
+    mTextRenderer.mFont = nullptr;
+    for (Font& font : mFonts)
+        font.Release();
+    mFonts.clear();
+}
+
+void RenderEngine::DrawText(const float4x4& orthographic)
+{
+    if (mShaders.size() <= kTextShaderSlot || !mShaders[kTextShaderSlot].IsUsable())
+        return;
+    const Shader& shader = mShaders[kTextShaderSlot];
+    glUseProgram(shader.mProgram);
+    shader.SetMat4(orthographic, "projectionMatrix");
+    mTextRenderer.DrawTexts(shader);
+    glUseProgram(0);
+}
 
 void RenderEngine::UpdateRender2DAnchors()
 {
