@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
+#include "engine/graphics/BlinnMaterial.h"
 #include "engine/graphics/GLContext.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/ShaderTable.h"
@@ -144,8 +145,15 @@ void RenderEngine::RestoreDefaultTextures()
     glBindTexture(GL_TEXTURE_2D, mDefaultTexture2D);
 }
 
-// The default material in slot 0: materials are not built yet.
-void RenderEngine::CreateDefaultMaterial() {}
+// The first material added, so slot 0: a material index of 0 means it everywhere.
+void RenderEngine::CreateDefaultMaterial()
+{
+    auto material = std::make_shared<BlinnMaterial>("default");
+    material->mAmbient = {0.3f, 0.3f, 0.3f};
+    material->mDiffuse = {0.5f, 0.5f, 0.5f};
+    material->mSpecular = {1.0f, 1.0f, 1.0f};
+    mMaterialManager.AddMaterial(material);
+}
 
 // The cube, cylinder and sphere models: models are not built yet.
 void RenderEngine::CreateBasicModels() {}

@@ -71,7 +71,7 @@ void ArchetypeManager::CollectMaterials(EntityRegistry& registry, int entity,
                                         std::vector<std::pair<std::string, std::string>>& out)
 {
     std::unordered_set<int> seen;
-    const MaterialManager& materials = MaterialManager::GetInstance();
+    MaterialManager& materials = MaterialManager::GetInstance();
     WalkTree(registry, entity, seen,
              [&](int e)
              {
@@ -83,10 +83,12 @@ void ArchetypeManager::CollectMaterials(EntityRegistry& registry, int entity,
                          registry.GetComponent<SkeletalAnimationComponent>(e).mMaterial.ToString();
                  else
                      return;
-                 const int index = materials.GetMaterialIndex(name);
-                 if (index >= 0 && index < static_cast<int>(materials.mMaterials.size()))
-                     out.emplace_back(materials.mMaterials[index].mId,
-                                      materials.mMaterials[index].mPath);
+                 const int slot = materials.GetMaterialIndex(name);
+                 if (slot != -1)
+                 {
+                     const Material& material = *materials.GetMaterial(slot);
+                     out.emplace_back(material.mId, material.mPath);
+                 }
              });
 }
 
