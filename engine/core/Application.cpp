@@ -341,7 +341,7 @@ void InitSystems()
     PhysicsSystem::GetInstance().Init();
     TolvekEditor::EditorManager::GetInstance().Init();
     ParticleSystem::GetInstance().Init();
-    AnimationSystem::GetInstance();
+    AnimationSystem::GetInstance().Init();
     AISystem::GetInstance().Init();
     for (auto& count : NavMeshSystem::GetInstance().mCellCounts)
         count = 0;

@@ -108,7 +108,7 @@ void ArchetypeManager::CollectAnimators(EntityRegistry& registry, int entity,
                  if (index < 0 || index >= static_cast<int>(animation.mSkeletalAnimators.size()))
                      return;
                  const SkeletalAnimator& animator = animation.mSkeletalAnimators[index];
-                 out.push_back(AnimatorInfo{animator.mAnimatorType, id, animator.mFilePath});
+                 out.push_back(AnimatorInfo{animator.mAnimatorType, id, animator.mAnimatorPath});
              });
 }
 

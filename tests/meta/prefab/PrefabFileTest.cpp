@@ -179,12 +179,12 @@ TEST_F(PrefabFileTest, AssetListsAreSortedDuplicateFreeAndSkipWhatIsNotLoaded)
     }
     SkeletalAnimator walker;
     walker.mAnimatorType = 1;
-    walker.mAnimatorId = "Walker";
-    walker.mFilePath = "Assets\\Animators\\Walker.animator";
+    walker.mAnimatorID = "Walker";
+    walker.mAnimatorPath = "Assets\\Animators\\Walker.animator";
     AnimationSystem::GetInstance().AddStaticSkeletalAnimator(walker);
     SkeletalAnimator crawler;
-    crawler.mAnimatorId = "Crawler";
-    crawler.mFilePath = "Assets\\GameAssets\\Animations\\Crawler.sa";
+    crawler.mAnimatorID = "Crawler";
+    crawler.mAnimatorPath = "Assets\\GameAssets\\Animations\\Crawler.sa";
     AnimationSystem::GetInstance().AddStaticSkeletalAnimator(crawler);
 
     // root (Cell/Red) -> a (Cell/Red, and a skeletal Walker with Violet: only Red counts)
