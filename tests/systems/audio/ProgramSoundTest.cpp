@@ -118,6 +118,11 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
     const pid_t pid =
         StartProgram(dir.Path(), {"ALSOFT_CONF=" + config.string()}, {"ALSOFT_DRIVERS"});
     ASSERT_GT(pid, 0);
+    // Start-up time varies with the machine's load: count the seconds from the moment the
+    // program opened its output device (the recording appears), not from the start.
+    const auto startDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(recording) && std::chrono::steady_clock::now() < startDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::seconds(4));
     kill(pid, SIGTERM);
     int status = 0;
