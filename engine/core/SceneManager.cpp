@@ -7,7 +7,6 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Utilities.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/core/json/Json.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/graphics/assets/AssetsLoader.h"
@@ -21,35 +20,12 @@
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
 
-#include <btBulletDynamicsCommon.h>
-
 namespace TolvekEngine
 {
 
 namespace
 {
 const std::string kSceneFolder = "Assets\\Scene\\";
-
-// Every collision object goes, last first, a rigid body's motion state with it; then every
-// shape of the physics system's list.
-void ClearPhysicsWorld()
-{
-    PhysicsSystem& physics = PhysicsSystem::GetInstance();
-    if (btDiscreteDynamicsWorld* world = physics.mWorld)
-    {
-        for (int i = world->getNumCollisionObjects() - 1; i >= 0; --i)
-        {
-            btCollisionObject* object = world->getCollisionObjectArray()[i];
-            if (btRigidBody* body = btRigidBody::upcast(object))
-                delete body->getMotionState();
-            world->removeCollisionObject(object);
-            delete object;
-        }
-    }
-    for (int i = 0; i < physics.mShapes.size(); ++i)
-        delete physics.mShapes[i];
-    physics.mShapes.clear();
-}
 } // namespace
 
 void SceneManager::Update()
@@ -140,7 +116,7 @@ void ClearScene()
     ECSWorld::GetInstance().mRegistry.ClearEntities();
     TV_ENGINE_LOG()->info("[SCENE_MGR] ECS cleared");
 
-    ClearPhysicsWorld();
+    PhysicsSystem::GetInstance().ClearBodies();
     TV_ENGINE_LOG()->info("[SCENE_MGR] Physics System cleared");
 
     CameraManager::GetInstance().Clear();
@@ -158,10 +134,7 @@ void ClearScene()
     PublishEvent<AudioEvent>(audio.mEventMap, event);
     TV_ENGINE_LOG()->info("[SCENE_MGR] Audio Channels cleared");
 
-    RenderEngine& render = RenderEngine::GetInstance();
-    render.mPointLights.clear();
-    render.mDirectionalLights.clear();
-    render.mSpotLights.clear();
+    RenderEngine::GetInstance().ClearSceneLights();
 
     // Templates and prefab paths outlive the scene; only the record of live instances goes.
     ArchetypeManager::GetInstance().ClearInstances();

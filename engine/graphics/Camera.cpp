@@ -1,7 +1,7 @@
 #include "engine/graphics/Camera.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Logger.h"
-#include "engine/graphics/RenderEngine.h"
 
 #include <glad/gl.h>
 
@@ -23,10 +23,10 @@ float4x4 PerspectiveMatrix(float fovDegrees, float aspect, float nearPlane, floa
 
 void Camera::Initialize()
 {
-    const auto& render = RenderEngine::GetInstance();
+    const auto& app = TolvekApplication::GetInstance();
     Release();
-    const int width = render.mScreenWidth > 0 ? render.mScreenWidth : 1;
-    const int height = render.mScreenHeight > 0 ? render.mScreenHeight : 1;
+    const int width = app.mWidth > 0 ? app.mWidth : 1;
+    const int height = app.mHeight > 0 ? app.mHeight : 1;
 
     glGenFramebuffers(1, &mFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
@@ -50,12 +50,11 @@ void Camera::Initialize()
 
 void Camera::UpdatePerspective()
 {
-    const auto& render = RenderEngine::GetInstance();
-    if (render.mScreenHeight == 0)
+    const auto& app = TolvekApplication::GetInstance();
+    if (app.mHeight == 0)
         return;
     mProjection = PerspectiveMatrix(
-        mFov, static_cast<float>(render.mScreenWidth) / static_cast<float>(render.mScreenHeight),
-        mNear, mFar);
+        mFov, static_cast<float>(app.mWidth) / static_cast<float>(app.mHeight), mNear, mFar);
 }
 
 void Camera::Release()

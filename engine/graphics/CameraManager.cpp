@@ -1,5 +1,6 @@
 #include "engine/graphics/CameraManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Logger.h"
 #include "engine/core/components/CameraComponent.h"
 #include "engine/core/components/Transform.h"
@@ -41,9 +42,9 @@ void CameraManager::Update()
 
     CameraComponent& camera = list->Get(active);
     const Transform& transform = registry.GetComponent<Transform>(active);
-    const float aspect = render.mScreenHeight > 0 ? static_cast<float>(render.mScreenWidth) /
-                                                        static_cast<float>(render.mScreenHeight)
-                                                  : 1.0f;
+    const auto& app = TolvekApplication::GetInstance();
+    const float aspect =
+        app.mHeight > 0 ? static_cast<float>(app.mWidth) / static_cast<float>(app.mHeight) : 1.0f;
     camera.mPerspectiveMatrix = PerspectiveMatrix(camera.mFov, aspect, camera.mNear, camera.mFar);
     const float3 up = camera.mWorldUp.GetSelectedIndex() == 1 ? float3{0.0f, 0.0f, 1.0f}
                                                               : float3{0.0f, 1.0f, 0.0f};
@@ -76,13 +77,13 @@ unsigned CameraManager::FramebufferOf(int entity) const
 
 void CameraManager::CreateTarget(int entity, CameraComponent& camera)
 {
-    const auto& render = RenderEngine::GetInstance();
+    const auto& app = TolvekApplication::GetInstance();
     auto found = mTargets.find(entity);
     if (found != mTargets.end())
         ReleaseTarget(found->second);
     Target target;
-    target.mWidth = render.mScreenWidth > 0 ? render.mScreenWidth : 1;
-    target.mHeight = render.mScreenHeight > 0 ? render.mScreenHeight : 1;
+    target.mWidth = app.mWidth > 0 ? app.mWidth : 1;
+    target.mHeight = app.mHeight > 0 ? app.mHeight : 1;
 
     glGenFramebuffers(1, &target.mFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.mFramebuffer);

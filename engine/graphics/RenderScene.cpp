@@ -1,5 +1,6 @@
 #include "engine/graphics/RenderScene.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/components/CameraComponent.h"
 #include "engine/core/components/InstanceMeshComponent.h"
 #include "engine/core/components/RenderComponent.h"
@@ -47,15 +48,15 @@ float4x4 LookAtMatrix(const float3& eye, const float3& front, const float3& up)
 }
 
 void DrawGameScene(RenderEngine& render, const CameraComponent&, const float3&,
-                   unsigned framebuffer, bool)
+                   unsigned framebuffer, int)
 {
-    const int width = render.mScreenWidth;
-    const int height = render.mScreenHeight;
+    const int width = TolvekApplication::GetInstance().mWidth;
+    const int height = TolvekApplication::GetInstance().mHeight;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     if (render.mCurrentSkybox == -1)
     {
-        const float4& colour = render.mSkyboxColor;
+        const float4& colour = render.mClearColor;
         glClearColor(colour.x, colour.y, colour.z, colour.w);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

@@ -66,14 +66,14 @@ void WriteSequence(JsonWriter& writer, const AnimationSequence& sequence)
 
     WriteKey(writer, "BoneArray");
     writer.StartArray();
-    for (const auto& entry : SortedEntries(sequence.mBoneTracks))
+    for (const auto& entry : SortedEntries(sequence.mBoneChannels))
     {
         writer.StartObject();
         WriteKey(writer, "boneID");
         WriteString(writer, entry->first);
         WriteKey(writer, "BoneDataArray");
         writer.StartArray();
-        for (const BoneKeyframe& key : entry->second.mKeys)
+        for (const BoneKey& key : entry->second.mKeys)
         {
             writer.StartObject();
             WriteKey(writer, "bonePosition");
@@ -163,7 +163,7 @@ bool Reject(const char* message)
     return false;
 }
 
-bool ReadKey(const rapidjson::Value& element, std::vector<BoneKeyframe>& keys)
+bool ReadKey(const rapidjson::Value& element, std::vector<BoneKey>& keys)
 {
     const rapidjson::Value* position =
         element.IsObject() ? FindObject(element, "bonePosition") : nullptr;
@@ -196,13 +196,13 @@ bool ReadBone(const rapidjson::Value& element, AnimationSequence& sequence)
     const rapidjson::Value* data = FindArray(element, "BoneDataArray");
     if (!data)
         return Reject("Unable to parse BoneDataArray members! Check if members are correct.");
-    BoneTrack track;
-    track.mCursor = 0;
-    track.mKeys.reserve(data->Size());
+    BoneChannel channel;
+    channel.mCurrentKey = 0;
+    channel.mKeys.reserve(data->Size());
     for (const auto& key : data->GetArray())
-        if (!ReadKey(key, track.mKeys))
+        if (!ReadKey(key, channel.mKeys))
             return false;
-    sequence.mBoneTracks[name] = std::move(track);
+    sequence.mBoneChannels[name] = std::move(channel);
     return true;
 }
 

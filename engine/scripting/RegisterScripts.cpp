@@ -5,6 +5,7 @@
 #include "editor/inspector/InspectorDispatcher.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/meta/Serializer.h"
+#include "engine/systems/AudioSystem.h"
 #include "game/scripts/ScriptTypeTable.h"
 #include "game/scripts/Scripts.h"
 
@@ -23,6 +24,13 @@ template <typename T> void RegisterScript(ECSWorld& world)
     Serializer::GetInstance().RegisterScript<T>(world.mRegistry, ScriptTypeInfo<T>::kFullName);
 }
 
+// The sound listener is the owner of the first player camera script in dense order.
+int FirstPlayerCamera(EntityRegistry& registry)
+{
+    const auto list = registry.mScriptSection.GetList<PlayerCameraScript>();
+    return list != nullptr && list->mCount > 0 ? list->mData[0].mOwner : -1;
+}
+
 } // namespace
 
 void RegisterScripts()
@@ -32,6 +40,7 @@ void RegisterScripts()
 #define TOLVEK_REGISTER_SCRIPT_TYPE(keyword, name, order, switched) RegisterScript<::name>(world);
     TOLVEK_SCRIPT_TYPES(TOLVEK_REGISTER_SCRIPT_TYPE)
 #undef TOLVEK_REGISTER_SCRIPT_TYPE
+    AudioSystem::SetListenerSource(&FirstPlayerCamera);
 }
 
 } // namespace TolvekEngine

@@ -1,9 +1,8 @@
 #pragma once
 
-// The data of a skeletal animator as animator files hold it: sequences of bone key frames with
-// the node hierarchy they play on. The skeletal animator itself (playback, the skinned model)
-// belongs to the animation system; these records are what files, the asset loader and the
-// animation system hand each other.
+// The records of skeletal animation: clips of bone key frames with the node hierarchy they play
+// on. Skeletal model files, animator files, the asset loader and the animation system hand
+// these to each other; playback lives in SkeletalAnimator.
 
 #include "engine/core/math/MathTypes.h"
 
@@ -12,42 +11,46 @@
 #include <unordered_map>
 #include <vector>
 
-struct BoneKeyframe
+// One key of a bone channel: the node's local translation, rotation and scale at a time in
+// ticks. Skeletal model files store it as 48 bytes (these 44 and 4 of padding).
+struct BoneKey
 {
     float mTime = 0.0f;
     float3 mPosition;
     Quaternion mRotation;
     float3 mScale{1.0f, 1.0f, 1.0f};
 
-    BoneKeyframe() = default;
-    BoneKeyframe(float time, const float3& position, const Quaternion& rotation,
-                 const float3& scale)
+    BoneKey() = default;
+    BoneKey(float time, const float3& position, const Quaternion& rotation, const float3& scale)
         : mTime(time), mPosition(position), mRotation(rotation), mScale(scale)
     {
     }
 };
 
-struct BoneTrack
+// The keys of one node in rising time. Playback moves mCurrentKey forward at most one key per
+// update, so evaluating a channel never searches its keys.
+struct BoneChannel
 {
-    // Index of the key that playback last stood on; a track read from a file starts at 0.
-    int32_t mCursor = 0;
-    std::vector<BoneKeyframe> mKeys;
+    int32_t mCurrentKey = 0;
+    std::vector<BoneKey> mKeys;
 };
 
+// A node of the hierarchy a clip plays on: its local transform and its children in order.
 struct HierarchyNode
 {
     float4x4 mTransform;
     std::vector<std::string> mChildren;
 };
 
+// One clip: a duration in ticks, the channels by node name and the hierarchy from mRootNode.
 struct AnimationSequence
 {
     std::string mName;
-    std::string mRootNode;
     float mDuration = 0.0f;
     float mTicksPerSecond = 0.0f;
-    std::unordered_map<std::string, BoneTrack> mBoneTracks;
+    std::unordered_map<std::string, BoneChannel> mBoneChannels;
     std::unordered_map<std::string, HierarchyNode> mHierarchy;
+    std::string mRootNode;
 };
 
 // What the animator-file reader queues in the asset loader; the loader builds the animation

@@ -8,6 +8,9 @@
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/graphics/assets/ModelManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace TolvekEngine
 {
 
@@ -29,28 +32,28 @@ void CreateEntityColliders(EntityRegistry& registry, int entity)
     float3 pickingHalfExtents{0.5f, 0.5f, 0.5f};
     if (registry.HasComponent<RigidBody>(entity))
     {
-        float bounds[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        float3 boundsMin;
+        float3 boundsMax;
         if (registry.HasComponent<RenderComponent>(entity))
         {
             const int index = registry.GetComponent<RenderComponent>(entity).mModelIndex;
             if (const Model* model =
                     index != -1 ? ModelManager::GetInstance().GetModel(index) : nullptr)
             {
-                for (int i = 0; i < 6; ++i)
-                    bounds[i] = model->mBounds[i];
+                boundsMin = model->mMin;
+                boundsMax = model->mMax;
                 pickingHalfExtents =
-                    float3{(bounds[3] - bounds[0]) * 0.5f, (bounds[4] - bounds[1]) * 0.5f,
-                           (bounds[5] - bounds[2]) * 0.5f};
+                    float3{(boundsMax.x - boundsMin.x) * 0.5f, (boundsMax.y - boundsMin.y) * 0.5f,
+                           (boundsMax.z - boundsMin.z) * 0.5f};
             }
         }
-        RigidBody::Create(registry.GetComponent<RigidBody>(entity), transform, bounds);
+        registry.GetComponent<RigidBody>(entity).Create(transform, boundsMin, boundsMax);
     }
 
     if (registry.HasComponent<PickingComponent>(entity))
-        PickingComponent::Create(registry.GetComponent<PickingComponent>(entity), transform,
-                                 pickingHalfExtents);
+        registry.GetComponent<PickingComponent>(entity).Create(transform, pickingHalfExtents);
     if (registry.HasComponent<GhostObject>(entity))
-        GhostObject::Create(registry.GetComponent<GhostObject>(entity), transform);
+        registry.GetComponent<GhostObject>(entity).Create(transform);
 }
 
 } // namespace TolvekEngine

@@ -1,19 +1,26 @@
+// The operations of the physics components (RigidBody, GhostObject, PickingComponent): building
+// their Bullet objects, releasing them, and the body operations of scripts and systems. The
+// objects go into the physics system's world and their shapes into its shape list, where Remove
+// and the system's clear find them again. Without a world (the physics system not started)
+// nothing is built: there would be nothing to own the objects.
+
+#include "engine/core/Logger.h"
 #include "engine/core/components/GhostObject.h"
 #include "engine/core/components/PickingComponent.h"
 #include "engine/core/components/RigidBody.h"
 #include "engine/core/math/Transform.h"
+#include "engine/systems/PhysicsConversions.h"
 #include "engine/systems/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
-// Building the physics objects that the physics components describe. The objects go into the
-// physics world and their shapes into the physics system's shape list, which is where
-// Remove and the system's clear find them again. Without a world (the physics system not
-// started) nothing is built: there would be nothing to own the objects.
+#include <cmath>
+#include <string>
 
-namespace TolvekEngine
-{
+using namespace TolvekEngine;
+using namespace TolvekEngine::PhysicsConversions;
+
 namespace
 {
 
@@ -23,28 +30,84 @@ enum ShapeKind
     kSphere = 1,
     kCapsule = 2,
     kCone = 3,
-    kCylinder = 4
+    kCylinder = 4,
+    kShapeKinds = 5
 };
 
-btVector3 ToBullet(const float3& v)
+// Sizes beyond this (after scaling) are refused: Bullet squares box extents, and a world that
+// large has lost all float precision long before.
+constexpr float kMaxExtent = 1.0e5f;
+
+// The sizes of a shape description, checked before anything is built.
+struct ShapeSizes
 {
-    return btVector3(v.x, v.y, v.z);
+    int mKind = kBox;
+    float3 mHalfExtent;
+    float mRadius = 0.0f;
+    float mHeight = 0.0f;
+};
+
+bool ValidSize(float size, float scale)
+{
+    return std::isfinite(size) && size >= 0.0f && size * std::fabs(scale) <= kMaxExtent;
 }
 
-btCollisionShape* MakeShape(int kind, const float3& halfExtent, float radius, float height)
+// An empty text when the shape can be built, else the reason, for the warning.
+std::string CheckShape(const ShapeSizes& sizes, const float3& scale)
 {
-    switch (kind)
+    if (sizes.mKind < 0 || sizes.mKind >= kShapeKinds)
+        return "SHAPE INDEX OUT OF RANGE " + std::to_string(sizes.mKind);
+    if (!IsFinite(scale))
+        return "NON-FINITE SCALE";
+    const float largestScale =
+        std::fmax(std::fabs(scale.x), std::fmax(std::fabs(scale.y), std::fabs(scale.z)));
+    bool valid = true;
+    switch (sizes.mKind)
+    {
+    case kBox:
+    case kCylinder:
+        valid = ValidSize(sizes.mHalfExtent.x, scale.x) &&
+                ValidSize(sizes.mHalfExtent.y, scale.y) && ValidSize(sizes.mHalfExtent.z, scale.z);
+        break;
+    case kSphere:
+        valid = ValidSize(sizes.mRadius, largestScale);
+        break;
+    default:
+        valid = ValidSize(sizes.mRadius, largestScale) && ValidSize(sizes.mHeight, largestScale);
+        break;
+    }
+    return valid ? std::string() : "NEGATIVE, NON-FINITE OR HUGE SIZE";
+}
+
+std::string CheckPlacement(const Transform& transform, const float3& offset)
+{
+    if (!IsFinite(transform.mPosition) || !IsFinite(offset))
+        return "NON-FINITE POSITION";
+    if (!IsFinite(transform.mQuat))
+        return "NON-FINITE ROTATION";
+    return std::string();
+}
+
+void WarnNotBuilt(const char* operation, int entity, const std::string& reason)
+{
+    TV_ENGINE_LOG()->warn("{0} ({1}): entity {2}, no physics object built", operation, reason,
+                          entity);
+}
+
+btCollisionShape* MakeShape(const ShapeSizes& sizes)
+{
+    switch (sizes.mKind)
     {
     case kSphere:
-        return new btSphereShape(radius);
+        return new btSphereShape(sizes.mRadius);
     case kCapsule:
-        return new btCapsuleShape(radius, height);
+        return new btCapsuleShape(sizes.mRadius, sizes.mHeight);
     case kCone:
-        return new btConeShape(radius, height);
+        return new btConeShape(sizes.mRadius, sizes.mHeight);
     case kCylinder:
-        return new btCylinderShape(ToBullet(halfExtent));
+        return new btCylinderShape(ToBullet(sizes.mHalfExtent));
     default:
-        return new btBoxShape(ToBullet(halfExtent));
+        return new btBoxShape(ToBullet(sizes.mHalfExtent));
     }
 }
 
@@ -53,92 +116,410 @@ btTransform Placement(const Transform& transform, const float3& offset)
     btTransform placement;
     placement.setIdentity();
     placement.setOrigin(ToBullet(transform.mPosition) + ToBullet(offset));
-    placement.setRotation(
-        btQuaternion(transform.mQuat.x, transform.mQuat.y, transform.mQuat.z, transform.mQuat.w));
+    placement.setRotation(ToBullet(transform.mQuat));
     return placement;
 }
 
-// A held object is released only when it was built for this value's owner: a copy that
-// shares another entity's object must not free it.
-template <typename Object> bool OwnsObject(const Object* object, int owner)
+// A held object belongs to this value only when it was built for its owner: a copy that still
+// points at another entity's object must neither free nor move it.
+template <typename Object> Object* Owned(Object* object, int owner)
 {
-    return object != nullptr && object->getUserIndex() == owner;
+    return object != nullptr && object->getUserIndex() == owner ? object : nullptr;
+}
+
+bool AnyNonZero(const float3& v)
+{
+    return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f;
+}
+
+// Body operations refuse what would put a NaN or infinity into the world.
+bool AcceptVector(const RigidBody& body, const float3& v, const char* operation)
+{
+    if (IsFinite(v))
+        return true;
+    if (PhysicsSystem::GetInstance().WarnOnce(body.mOwnerID))
+        TV_ENGINE_LOG()->warn("{0} (NON-FINITE ARGUMENT): entity {1}, refused", operation,
+                              body.mOwnerID);
+    return false;
 }
 
 } // namespace
-} // namespace TolvekEngine
 
-using namespace TolvekEngine;
+// ---------------------------------------------------------------------------------------------
+// RigidBody
 
-void RigidBody::Create(RigidBody& body, const Transform& transform, const float (&bounds)[6])
+btRigidBody* RigidBody::OwnBody() const
 {
-    const bool minSet = bounds[0] != 0.0f || bounds[1] != 0.0f || bounds[2] != 0.0f;
-    const bool maxSet = bounds[3] != 0.0f || bounds[4] != 0.0f || bounds[5] != 0.0f;
-    if (minSet && maxSet)
+    return Owned(mBody, mOwnerID);
+}
+
+void RigidBody::Create(const Transform& transform, const float3& boundsMin, const float3& boundsMax)
+{
+    if (OwnBody() != nullptr)
+        Remove();
+    // A copy's pointer is the source's: forget it, never free it.
+    mBody = nullptr;
+
+    if (!IsFinite(boundsMin) || !IsFinite(boundsMax))
     {
-        body.mHalfExtent = float3{(bounds[3] - bounds[0]) * 0.5f, (bounds[4] - bounds[1]) * 0.5f,
-                                  (bounds[5] - bounds[2]) * 0.5f};
+        WarnNotBuilt("RigidBody::Create", mOwnerID, "NON-FINITE BOUNDS");
+        return;
     }
-    if (body.mHalfExtent.x == 0.0f && body.mHalfExtent.y == 0.0f && body.mHalfExtent.z == 0.0f)
-        body.mHalfExtent = float3{0.5f, 0.5f, 0.5f};
+    ShapeSizes sizes{mShapeType.mSelectedIndex, mHalfExtent, mRadius, mHeight};
+    if (AnyNonZero(boundsMax) && AnyNonZero(boundsMin))
+    {
+        sizes.mHalfExtent =
+            float3{(boundsMax.x - boundsMin.x) * 0.5f, (boundsMax.y - boundsMin.y) * 0.5f,
+                   (boundsMax.z - boundsMin.z) * 0.5f};
+    }
+    if (!AnyNonZero(sizes.mHalfExtent))
+        sizes.mHalfExtent = float3{0.5f, 0.5f, 0.5f};
 
-    if (OwnsObject(body.mBody, body.mOwnerID))
-        body.Remove();
+    std::string reason = CheckShape(sizes, transform.mScale);
+    if (reason.empty())
+        reason = CheckPlacement(transform, mOffset);
+    if (reason.empty() &&
+        (!std::isfinite(mMass) || !std::isfinite(mDamping) || !std::isfinite(mRestitution)))
+        reason = "NON-FINITE MASS, DAMPING OR RESTITUTION";
+    if (!reason.empty())
+    {
+        WarnNotBuilt("RigidBody::Create", mOwnerID, reason);
+        return;
+    }
+    // The derived half extents stay in the component and are saved with it.
+    mHalfExtent = sizes.mHalfExtent;
+
     PhysicsSystem& physics = PhysicsSystem::GetInstance();
     if (physics.mWorld == nullptr)
         return;
 
-    btCollisionShape* shape =
-        MakeShape(body.mShapeType.mSelectedIndex, body.mHalfExtent, body.mRadius, body.mHeight);
+    btCollisionShape* shape = MakeShape(sizes);
     shape->setLocalScaling(ToBullet(transform.mScale));
     physics.mShapes.push_back(shape);
+
     btVector3 inertia(0.0f, 0.0f, 0.0f);
-    if (body.mMass > 0.0f)
-        shape->calculateLocalInertia(body.mMass, inertia);
-    auto* motion = new btDefaultMotionState(Placement(transform, body.mOffset));
-    body.mBody = new btRigidBody(
-        btRigidBody::btRigidBodyConstructionInfo(body.mMass, motion, shape, inertia));
-    body.mBody->setUserIndex(body.mOwnerID);
-    physics.mWorld->addRigidBody(body.mBody);
+    if (mMass != 0.0f)
+        shape->calculateLocalInertia(mMass, inertia);
+    auto* motion = new btDefaultMotionState(Placement(transform, mOffset));
+    // Every other construction field keeps Bullet's default; a mass of 0 makes the body static.
+    mBody =
+        new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mMass, motion, shape, inertia));
+    if (mIsKinematic)
+        mBody->setCollisionFlags(mBody->getCollisionFlags() |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (mMass != 0.0f)
+    {
+        // Bodies turn only about the vertical axis.
+        mBody->setAngularFactor(btVector3(0.0f, 1.0f, 0.0f));
+        mBody->setDamping(mDamping, 0.0f);
+    }
+    mBody->setRestitution(mRestitution);
+    mBody->setUserIndex(mOwnerID);
+
+    using namespace PhysicsGroups;
+    int group = kDynamic;
+    int mask = kDynamicMask;
+    if (mInvisWall)
+    {
+        group = kInvisibleWall;
+        mask = kInvisibleWallMask;
+    }
+    else if (mIsParticle)
+    {
+        group = kDynamic;
+        mask = kParticleMask;
+    }
+    else if (mBody->isStaticObject())
+    {
+        group = kStatic;
+        mask = kStaticMask;
+    }
+    else if (mBody->isKinematicObject())
+    {
+        group = kKinematic;
+        mask = kKinematicMask;
+    }
+    physics.mWorld->addRigidBody(mBody, group, mask);
+    // addRigidBody hands every dynamic body the world's gravity, so this comes after it.
+    if (!mGravity)
+        mBody->setGravity(btVector3(0.0f, 0.0f, 0.0f));
 }
 
-void PickingComponent::Create(PickingComponent& picking, const Transform& transform,
-                              const float3& halfExtents)
+void RigidBody::Remove()
 {
-    if (OwnsObject(picking.mObject, picking.mOwnerID))
-        picking.Remove();
+    btRigidBody* body = OwnBody();
+    mBody = nullptr;
+    if (body == nullptr)
+        return;
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    btCollisionShape* shape = body->getCollisionShape();
+    physics.RemoveShape(shape);
+    if (physics.mWorld != nullptr)
+        physics.mWorld->removeRigidBody(body);
+    delete body->getMotionState();
+    delete shape;
+    delete body;
+}
+
+void RigidBody::ApplyForce(const float3& force)
+{
+    btRigidBody* body = OwnBody();
+    if (body == nullptr || !AcceptVector(*this, force, "RigidBody::ApplyForce"))
+        return;
+    body->activate();
+    body->applyCentralForce(ToBullet(force));
+}
+
+void RigidBody::ApplyImpulse(const float3& impulse)
+{
+    btRigidBody* body = OwnBody();
+    if (body == nullptr || !AcceptVector(*this, impulse, "RigidBody::ApplyImpulse"))
+        return;
+    body->activate();
+    body->applyCentralImpulse(ToBullet(impulse));
+}
+
+void RigidBody::SetVelocity(const float3& velocity)
+{
+    btRigidBody* body = OwnBody();
+    if (body == nullptr || !AcceptVector(*this, velocity, "RigidBody::SetVelocity"))
+        return;
+    if (mIsKinematic)
+    {
+        body->setActivationState(DISABLE_DEACTIVATION);
+        mKinematicVelocity = velocity;
+    }
+    else
+    {
+        body->setLinearVelocity(ToBullet(velocity));
+    }
+}
+
+float3 RigidBody::GetPosition() const
+{
+    const btRigidBody* body = OwnBody();
+    if (body == nullptr || body->getMotionState() == nullptr)
+        return float3{};
+    btTransform state;
+    body->getMotionState()->getWorldTransform(state);
+    const btVector3 origin = state.getOrigin();
+    return float3{origin.x() - mOffset.x, origin.y() - mOffset.y, origin.z() - mOffset.z};
+}
+
+void RigidBody::SetPosition(const float3& position)
+{
+    btRigidBody* body = OwnBody();
+    if (body == nullptr || body->getMotionState() == nullptr ||
+        !AcceptVector(*this, position, "RigidBody::SetPosition"))
+        return;
+    btTransform state;
+    body->getMotionState()->getWorldTransform(state);
+    state.setOrigin(ToBullet(position) + ToBullet(mOffset));
+    body->getMotionState()->setWorldTransform(state);
+}
+
+void RigidBody::SetRotation(const Quaternion& rotation)
+{
+    btRigidBody* body = OwnBody();
+    if (body == nullptr)
+        return;
+    if (!IsFinite(rotation))
+    {
+        if (PhysicsSystem::GetInstance().WarnOnce(mOwnerID))
+            TV_ENGINE_LOG()->warn("RigidBody::SetRotation (NON-FINITE ARGUMENT): entity {0}, "
+                                  "refused",
+                                  mOwnerID);
+        return;
+    }
+    const btQuaternion q = ToBullet(rotation);
+    body->activate();
+    body->getWorldTransform().setRotation(q);
+    btTransform interpolation = body->getInterpolationWorldTransform();
+    interpolation.setRotation(q);
+    body->setInterpolationWorldTransform(interpolation);
+    if ((body->isStaticObject() || body->isKinematicObject()) && body->getMotionState() != nullptr)
+    {
+        btTransform state;
+        body->getMotionState()->getWorldTransform(state);
+        state.setRotation(q);
+        body->getMotionState()->setWorldTransform(state);
+    }
+}
+
+void RigidBody::Stop()
+{
+    btRigidBody* body = OwnBody();
+    if (body == nullptr)
+        return;
+    if (mIsKinematic)
+    {
+        // A body set to DISABLE_DEACTIVATION keeps that state; Bullet ignores the request.
+        body->setActivationState(ISLAND_SLEEPING);
+        mKinematicVelocity = float3{};
+    }
+    else
+    {
+        body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        body->clearForces();
+    }
+}
+
+bool RigidBody::IsMoving() const
+{
+    const btRigidBody* body = OwnBody();
+    if (body == nullptr)
+        return false;
+    if (mIsKinematic)
+    {
+        const float3& v = mKinematicVelocity;
+        return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) > 0.0f;
+    }
+    const int state = body->getActivationState();
+    return state != ISLAND_SLEEPING && state != DISABLE_SIMULATION;
+}
+
+// ---------------------------------------------------------------------------------------------
+// GhostObject
+
+btGhostObject* GhostObject::OwnGhost() const
+{
+    return Owned(mGhost, mOwnerID);
+}
+
+void GhostObject::Create(const Transform& transform)
+{
+    if (OwnGhost() != nullptr)
+        Remove();
+    mGhost = nullptr;
+
+    const ShapeSizes sizes{ShapeType.mSelectedIndex, HalfExtent, Radius, Height};
+    // A ghost is never scaled by its Transform.
+    std::string reason = CheckShape(sizes, float3{1.0f, 1.0f, 1.0f});
+    if (reason.empty())
+        reason = CheckPlacement(transform, OffSet);
+    if (!reason.empty())
+    {
+        WarnNotBuilt("GhostObject::Create", mOwnerID, reason);
+        return;
+    }
     PhysicsSystem& physics = PhysicsSystem::GetInstance();
     if (physics.mWorld == nullptr)
         return;
 
-    btCollisionShape* shape = new btBoxShape(ToBullet(halfExtents) * 1.05f);
+    btCollisionShape* shape = MakeShape(sizes);
+    physics.mShapes.push_back(shape);
+    mGhost = new btGhostObject();
+    mGhost->setCollisionShape(shape);
+    mGhost->setUserIndex(mOwnerID);
+    mGhost->setWorldTransform(Placement(transform, OffSet));
+    mGhost->setCollisionFlags(mGhost->getCollisionFlags() |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    physics.mWorld->addCollisionObject(mGhost, PhysicsGroups::kGhost, PhysicsGroups::kGhostMask);
+}
+
+void GhostObject::Remove()
+{
+    btGhostObject* ghost = OwnGhost();
+    mGhost = nullptr;
+    if (ghost == nullptr)
+        return;
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    btCollisionShape* shape = ghost->getCollisionShape();
+    physics.RemoveShape(shape);
+    if (physics.mWorld != nullptr)
+        physics.mWorld->removeCollisionObject(ghost);
+    delete shape;
+    delete ghost;
+}
+
+std::vector<int> GhostObject::GetOverlappingEntities() const
+{
+    std::vector<int> entities;
+    const btGhostObject* ghost = OwnGhost();
+    if (ghost == nullptr)
+        return entities;
+    const int count = ghost->getNumOverlappingObjects();
+    entities.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        const btCollisionObject* other = ghost->getOverlappingObject(i);
+        // Other ghosts, picking boxes and bodies made passable are not solid bodies.
+        if (btRigidBody::upcast(other) != nullptr &&
+            (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0)
+            entities.push_back(other->getUserIndex());
+    }
+    return entities;
+}
+
+GhostAabb GhostObject::GetAabb() const
+{
+    // The shape's own box rather than the broadphase's: the broadphase grows a box by the
+    // contact threshold once the world steps, which would move whatever is laid out on it.
+    GhostAabb bounds;
+    const btGhostObject* ghost = OwnGhost();
+    if (ghost == nullptr || ghost->getCollisionShape() == nullptr)
+        return bounds;
+    btVector3 min;
+    btVector3 max;
+    ghost->getCollisionShape()->getAabb(ghost->getWorldTransform(), min, max);
+    bounds.mMin = FromBullet(min);
+    bounds.mMax = FromBullet(max);
+    return bounds;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PickingComponent
+
+btCollisionObject* PickingComponent::OwnObject() const
+{
+    return Owned(mObject, mOwnerID);
+}
+
+void PickingComponent::Create(const Transform& transform, const float3& halfExtents)
+{
+    if (OwnObject() != nullptr)
+        Remove();
+    mObject = nullptr;
+
+    const ShapeSizes sizes{
+        kBox, float3{halfExtents.x * 1.05f, halfExtents.y * 1.05f, halfExtents.z * 1.05f}};
+    std::string reason = CheckShape(sizes, transform.mScale);
+    if (reason.empty())
+        reason = CheckPlacement(transform, float3{});
+    if (!reason.empty())
+    {
+        WarnNotBuilt("PickingComponent::Create", mOwnerID, reason);
+        return;
+    }
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    if (physics.mWorld == nullptr)
+        return;
+
+    btCollisionShape* shape = MakeShape(sizes);
+    shape->setUserIndex(mOwnerID);
     shape->setLocalScaling(ToBullet(transform.mScale));
     physics.mShapes.push_back(shape);
-    picking.mObject = new btCollisionObject();
-    picking.mObject->setCollisionShape(shape);
-    picking.mObject->setWorldTransform(Placement(transform, float3{}));
-    picking.mObject->setCollisionFlags(picking.mObject->getCollisionFlags() |
-                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    picking.mObject->setUserIndex(picking.mOwnerID);
-    physics.mWorld->addCollisionObject(picking.mObject, 8, 1);
+    mObject = new btCollisionObject();
+    mObject->setCollisionShape(shape);
+    mObject->setUserIndex(mOwnerID);
+    mObject->setWorldTransform(Placement(transform, float3{}));
+    mObject->setCollisionFlags(mObject->getCollisionFlags() |
+                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    physics.mWorld->addCollisionObject(mObject, PhysicsGroups::kPicking,
+                                       PhysicsGroups::kPickingMask);
 }
 
-void GhostObject::Create(GhostObject& ghost, const Transform& transform)
+void PickingComponent::Remove()
 {
-    if (OwnsObject(ghost.mGhost, ghost.mOwnerID))
-        ghost.Remove();
-    PhysicsSystem& physics = PhysicsSystem::GetInstance();
-    if (physics.mWorld == nullptr)
+    btCollisionObject* object = OwnObject();
+    mObject = nullptr;
+    if (object == nullptr)
         return;
-
-    btCollisionShape* shape =
-        MakeShape(ghost.ShapeType.mSelectedIndex, ghost.HalfExtent, ghost.Radius, ghost.Height);
-    physics.mShapes.push_back(shape);
-    ghost.mGhost = new btPairCachingGhostObject();
-    ghost.mGhost->setCollisionShape(shape);
-    ghost.mGhost->setWorldTransform(Placement(transform, ghost.OffSet));
-    ghost.mGhost->setCollisionFlags(ghost.mGhost->getCollisionFlags() |
-                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    ghost.mGhost->setUserIndex(ghost.mOwnerID);
-    physics.mWorld->addCollisionObject(ghost.mGhost, 16, 98);
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    btCollisionShape* shape = object->getCollisionShape();
+    physics.RemoveShape(shape);
+    if (physics.mWorld != nullptr)
+        physics.mWorld->removeCollisionObject(object);
+    delete shape;
+    delete object;
 }

@@ -1,14 +1,102 @@
 #include "engine/systems/PhysicsSystem.h"
 
+#include "engine/core/Logger.h"
 #include "engine/core/components/GhostObject.h"
 #include "engine/core/components/PickingComponent.h"
 #include "engine/core/components/RigidBody.h"
+#include "engine/core/components/Transform.h"
+#include "engine/core/ecs/ECSWorld.h"
+#include "engine/core/ecs/Entity.h"
+#include "engine/graphics/RenderEngine.h"
+#include "engine/systems/PhysicsConversions.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+
 namespace TolvekEngine
 {
+
+using namespace PhysicsConversions;
+
+namespace
+{
+
+// The physics step of the frame and of a kinematic body's advance.
+constexpr float kFixedStep = 0.016666668f;
+
+const float4 kGhostBoxColour{0.0f, 0.0f, 1.0f, 1.0f};
+const float4 kSphereColour{1.0f, 0.5f, 1.0f, 1.0f};
+const float4 kPassableColour{1.0f, 1.0f, 1.0f, 1.0f};
+const float4 kInvisibleWallColour{1.0f, 0.0f, 1.0f, 1.0f};
+const float4 kStaticColour{1.0f, 0.8f, 0.0f, 1.0f};
+const float4 kMovingColour{0.0f, 1.0f, 0.0f, 1.0f};
+const float4 kRestingColour{1.0f, 0.0f, 0.0f, 1.0f};
+
+bool IsFinite(const Transform& transform)
+{
+    return PhysicsConversions::IsFinite(transform.mPosition) &&
+           PhysicsConversions::IsFinite(transform.mQuat) &&
+           PhysicsConversions::IsFinite(transform.mScale);
+}
+
+// The 16 floats DebugDrawBox reads: the rotation by rows in a[0..2], a[4..6], a[8..10] and the
+// origin in a[12..14], so a turned body's box turns with it.
+std::array<float, 16> BoxPlacement(const btTransform& transform)
+{
+    const btMatrix3x3& basis = transform.getBasis();
+    const btVector3& origin = transform.getOrigin();
+    std::array<float, 16> a{};
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+            a[static_cast<size_t>(row * 4 + column)] = basis[row][column];
+    }
+    a[12] = origin.x();
+    a[13] = origin.y();
+    a[14] = origin.z();
+    a[15] = 1.0f;
+    return a;
+}
+
+// The shape's implicit box grown by its margin, under the object's world transform.
+void DrawShapeBox(LineRenderer& lines, const btCollisionObject& object, const float4& colour)
+{
+    const auto* shape = static_cast<const btConvexInternalShape*>(object.getCollisionShape());
+    const btVector3 d = shape->getImplicitShapeDimensions();
+    const btScalar m = shape->getMargin();
+    const float3 half{d.x() + m, d.y() + m, d.z() + m};
+    const std::array<float, 16> placement = BoxPlacement(object.getWorldTransform());
+    DebugDrawBox(lines, float3{-half.x, -half.y, -half.z}, half, placement.data(), colour);
+}
+
+void DrawShapeSphere(LineRenderer& lines, const btCollisionObject& object)
+{
+    const auto* shape = static_cast<const btConvexInternalShape*>(object.getCollisionShape());
+    const float radius = shape->getImplicitShapeDimensions().x() * shape->getLocalScaling().x();
+    DebugDrawSphere(lines, DebugSphere{FromBullet(object.getWorldTransform().getOrigin()), radius},
+                    kSphereColour);
+}
+
+bool IsSphere(const EnumString& shapeType)
+{
+    return shapeType.GetSelectedIndex() >= 0 &&
+           static_cast<std::uint32_t>(shapeType.GetSelectedIndex()) < shapeType.GetCount() &&
+           shapeType.GetSelectedString() == "Sphere";
+}
+
+// Rotation of a motion state's transform.
+btTransform MotionTransform(const btRigidBody& body)
+{
+    btTransform state;
+    state.setIdentity();
+    if (body.getMotionState() != nullptr)
+        body.getMotionState()->getWorldTransform(state);
+    return state;
+}
+
+} // namespace
 
 PhysicsSystem::~PhysicsSystem()
 {
@@ -18,9 +106,7 @@ PhysicsSystem::~PhysicsSystem()
 void PhysicsSystem::Init()
 {
     if (mWorld != nullptr)
-    {
         return;
-    }
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 4096;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
@@ -29,6 +115,7 @@ void PhysicsSystem::Init()
     mCollisionConfiguration = new btDefaultCollisionConfiguration(info);
     mDispatcher = new btCollisionDispatcher(mCollisionConfiguration);
     mBroadphase = new btDbvtBroadphase();
+    // Ghost objects keep their overlap lists through this callback.
     mGhostPairCallback = new btGhostPairCallback();
     mBroadphase->getOverlappingPairCache()->setInternalGhostPairCallback(mGhostPairCallback);
     mSolver = new btSequentialImpulseConstraintSolver();
@@ -37,7 +124,319 @@ void PhysicsSystem::Init()
     mWorld->setGravity(btVector3(0.0f, -9.8f, 0.0f));
 }
 
-void PhysicsSystem::Shutdown()
+void PhysicsSystem::SyncToPhysics()
+{
+    if (mWorld == nullptr)
+        return;
+    EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
+    const auto transforms = registry.GetComponentList<Transform>();
+    if (transforms == nullptr)
+        return;
+
+    // Pass 1: every enabled Transform into its entity's body, ghost and picking box.
+    for (int slot = 0; slot < transforms->mCount; ++slot)
+    {
+        if (transforms->mActive[static_cast<size_t>(slot)] == 0)
+            continue;
+        const int entity = transforms->mDense[static_cast<size_t>(slot)];
+        const Transform& transform = transforms->mData[static_cast<size_t>(slot)];
+        if (!IsFinite(transform))
+        {
+            if (WarnOnce(entity))
+                TV_ENGINE_LOG()->warn("PhysicsSystem::SyncToPhysics (NON-FINITE TRANSFORM): "
+                                      "entity {0}, skipped",
+                                      entity);
+            continue;
+        }
+        if (registry.HasComponent<RigidBody>(entity))
+        {
+            RigidBody& body = registry.GetComponent<RigidBody>(entity);
+            body.SetRotation(transform.mQuat);
+            body.SetPosition(transform.mPosition);
+        }
+        if (registry.HasComponent<GhostObject>(entity))
+        {
+            const GhostObject& ghost = registry.GetComponent<GhostObject>(entity);
+            if (btGhostObject* object = ghost.OwnGhost())
+            {
+                object->getWorldTransform().setOrigin(ToBullet(transform.mPosition) +
+                                                      ToBullet(ghost.OffSet));
+                object->activate();
+                object->getWorldTransform().setRotation(ToBullet(transform.mQuat));
+            }
+        }
+        // Picking boxes follow their Transforms too, so that the culling sees entities that
+        // scripts or parents moved.
+        if (registry.HasComponent<PickingComponent>(entity))
+        {
+            if (btCollisionObject* object =
+                    registry.GetComponent<PickingComponent>(entity).OwnObject())
+            {
+                btTransform& placement = object->getWorldTransform();
+                const btVector3 origin = ToBullet(transform.mPosition);
+                const btQuaternion rotation = ToBullet(transform.mQuat);
+                if (placement.getOrigin() != origin || placement.getRotation() != rotation)
+                {
+                    placement.setOrigin(origin);
+                    placement.setRotation(rotation);
+                }
+                btCollisionShape* shape = object->getCollisionShape();
+                const btVector3 scale = ToBullet(transform.mScale).absolute();
+                if (shape->getLocalScaling() != scale)
+                    shape->setLocalScaling(scale);
+            }
+        }
+    }
+
+    // Pass 2: children follow their simulated parents; kinematic bodies advance.
+    const auto bodies = registry.GetComponentList<RigidBody>();
+    if (bodies == nullptr)
+        return;
+    for (int slot = 0; slot < bodies->mCount; ++slot)
+    {
+        if (bodies->mActive[static_cast<size_t>(slot)] == 0)
+            continue;
+        const int entity = bodies->mDense[static_cast<size_t>(slot)];
+        RigidBody& body = bodies->mData[static_cast<size_t>(slot)];
+        btRigidBody* object = body.OwnBody();
+        if (!body.mIsKinematic)
+        {
+            const EntityRecord& record = registry.GetEntityRecord(entity);
+            // Without a body there is no motion to hand on (moving the children by the
+            // parent's whole position every frame would fling them away).
+            if (record.mChildren.empty() || object == nullptr)
+                continue;
+            const Transform& transform = registry.GetComponent<Transform>(entity);
+            const btVector3 origin = object->getWorldTransform().getOrigin();
+            const btVector3 delta = origin - ToBullet(body.mOffset) - ToBullet(transform.mPosition);
+            const btQuaternion qBody = object->getWorldTransform().getRotation();
+            const btQuaternion qMotion = MotionTransform(*object).getRotation();
+            const btQuaternion dq = qMotion * qBody.inverse();
+            for (const int child : record.mChildren)
+            {
+                if (registry.HasComponent<RigidBody>(child))
+                {
+                    btRigidBody* childBody = registry.GetComponent<RigidBody>(child).OwnBody();
+                    if (childBody == nullptr)
+                        continue;
+                    if (!childBody->isStaticOrKinematicObject())
+                        childBody->getWorldTransform().setOrigin(
+                            childBody->getWorldTransform().getOrigin() + delta);
+                    if (btMotionState* motion = childBody->getMotionState())
+                    {
+                        btTransform state;
+                        motion->getWorldTransform(state);
+                        state.setRotation(dq * state.getRotation());
+                        motion->setWorldTransform(state);
+                    }
+                }
+                else if (registry.HasComponent<Transform>(child))
+                {
+                    Transform& childTransform = registry.GetComponent<Transform>(child);
+                    childTransform.mPosition.x += delta.x();
+                    childTransform.mPosition.y += delta.y();
+                    childTransform.mPosition.z += delta.z();
+                    childTransform.mDirty = true;
+                    const btQuaternion turned = ToBullet(childTransform.mQuat) * dq;
+                    childTransform.mQuat = FromBullet(turned);
+                }
+            }
+        }
+        else if (body.IsMoving())
+        {
+            object->activate();
+            btTransform state = MotionTransform(*object);
+            state.setOrigin(state.getOrigin() + ToBullet(body.mKinematicVelocity) * kFixedStep);
+            object->getMotionState()->setWorldTransform(state);
+        }
+    }
+}
+
+void PhysicsSystem::StepSimulation(float timeStep, int maxSubSteps, float fixedTimeStep)
+{
+    if (mWorld != nullptr)
+        mWorld->stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+}
+
+void PhysicsSystem::SyncFromPhysics()
+{
+    EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
+    if (registry.GetComponentList<RigidBody>() == nullptr ||
+        registry.GetComponentList<Transform>() == nullptr)
+        return;
+    auto view = registry.GetView<RigidBody, Transform>();
+    for (auto it = view.begin(); it != view.end(); ++it)
+    {
+        const RigidBody& body = it.Get<RigidBody>();
+        const btRigidBody* object = body.OwnBody();
+        // A component without its body keeps its Transform where it is.
+        if (object == nullptr)
+            continue;
+        Transform& transform = it.Get<Transform>();
+        transform.mDirty = true;
+        transform.mPosition = body.GetPosition();
+        transform.mQuat = FromBullet(MotionTransform(*object).getRotation());
+    }
+}
+
+void PhysicsSystem::SyncEntityToPhysics(int entity)
+{
+    if (mWorld == nullptr)
+        return;
+    EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
+    if (!registry.HasComponent<Transform>(entity))
+        return;
+    const Transform& transform = registry.GetComponent<Transform>(entity);
+    if (!IsFinite(transform))
+    {
+        if (WarnOnce(entity))
+            TV_ENGINE_LOG()->warn("PhysicsSystem::SyncEntityToPhysics (NON-FINITE TRANSFORM): "
+                                  "entity {0}, skipped",
+                                  entity);
+        return;
+    }
+    if (registry.HasComponent<RigidBody>(entity))
+    {
+        RigidBody& body = registry.GetComponent<RigidBody>(entity);
+        if (btRigidBody* object = body.OwnBody())
+        {
+            object->getWorldTransform().setOrigin(ToBullet(transform.mPosition) +
+                                                  ToBullet(body.mOffset));
+            body.SetPosition(transform.mPosition);
+            if (object->getCollisionShape() != nullptr)
+                object->getCollisionShape()->setLocalScaling(ToBullet(transform.mScale));
+            body.SetRotation(transform.mQuat);
+            // A move in the editor is a jump, not a sweep: Bullet's box of a dynamic body spans
+            // its interpolation transform too.
+            object->setInterpolationWorldTransform(object->getWorldTransform());
+            RefreshBroadphase(object);
+        }
+    }
+    if (registry.HasComponent<GhostObject>(entity))
+    {
+        const GhostObject& ghost = registry.GetComponent<GhostObject>(entity);
+        if (btGhostObject* object = ghost.OwnGhost())
+        {
+            object->getWorldTransform().setOrigin(ToBullet(transform.mPosition) +
+                                                  ToBullet(ghost.OffSet));
+            object->activate();
+            object->getWorldTransform().setRotation(ToBullet(transform.mQuat));
+            RefreshBroadphase(object);
+        }
+    }
+    if (registry.HasComponent<PickingComponent>(entity))
+    {
+        if (btCollisionObject* object = registry.GetComponent<PickingComponent>(entity).OwnObject())
+        {
+            object->getWorldTransform().setOrigin(ToBullet(transform.mPosition));
+            if (object->getCollisionShape() != nullptr)
+                object->getCollisionShape()->setLocalScaling(ToBullet(transform.mScale));
+            RefreshBroadphase(object);
+        }
+    }
+    // New pairs for the moved boxes, so ghost lists and culling are current while play is off.
+    mWorld->computeOverlappingPairs();
+}
+
+void PhysicsSystem::RefreshBroadphase(btCollisionObject* object)
+{
+    mWorld->updateSingleAabb(object);
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (proxy == nullptr)
+        return;
+    btOverlappingPairCache* pairs = mBroadphase->getOverlappingPairCache();
+    // Collected first: removing a pair reorders the array.
+    btAlignedObjectArray<btBroadphaseProxy*> stale;
+    const btBroadphasePairArray& array = pairs->getOverlappingPairArray();
+    for (int i = 0; i < array.size(); ++i)
+    {
+        const btBroadphasePair& pair = array[i];
+        btBroadphaseProxy* other = pair.m_pProxy0 == proxy   ? pair.m_pProxy1
+                                   : pair.m_pProxy1 == proxy ? pair.m_pProxy0
+                                                             : nullptr;
+        if (other != nullptr && !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax,
+                                                      other->m_aabbMin, other->m_aabbMax))
+            stale.push_back(other);
+    }
+    for (int i = 0; i < stale.size(); ++i)
+        pairs->removeOverlappingPair(proxy, stale[i], mDispatcher);
+}
+
+void PhysicsSystem::DebugDraw()
+{
+    if (!mDebugDraw || mWorld == nullptr)
+        return;
+    EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
+    LineRenderer& lines = RenderEngine::GetInstance().mDebugLineRenderer;
+
+    if (const auto ghosts = registry.GetComponentList<GhostObject>())
+    {
+        for (int slot = 0; slot < ghosts->mCount; ++slot)
+        {
+            const GhostObject& ghost = ghosts->mData[static_cast<size_t>(slot)];
+            const btGhostObject* object = ghost.OwnGhost();
+            if (object == nullptr)
+                continue;
+            if (IsSphere(ghost.ShapeType))
+                DrawShapeSphere(lines, *object);
+            else
+                DrawShapeBox(lines, *object, kGhostBoxColour);
+        }
+    }
+
+    if (const auto bodies = registry.GetComponentList<RigidBody>())
+    {
+        for (int slot = 0; slot < bodies->mCount; ++slot)
+        {
+            const RigidBody& body = bodies->mData[static_cast<size_t>(slot)];
+            const btRigidBody* object = body.OwnBody();
+            if (object == nullptr)
+                continue;
+            if ((object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0)
+                DrawShapeBox(lines, *object, kPassableColour);
+            else if (body.mInvisWall)
+                DrawShapeBox(lines, *object, kInvisibleWallColour);
+            else if (body.mMass == 0.0f)
+                DrawShapeBox(lines, *object, kStaticColour);
+            else if (body.IsMoving())
+            {
+                DrawShapeBox(lines, *object, kMovingColour);
+                const float3 position = body.GetPosition();
+                const float3 origin{position.x + body.mOffset.x, position.y + body.mOffset.y,
+                                    position.z + body.mOffset.z};
+                const float3 velocity = body.mIsKinematic ? body.mKinematicVelocity
+                                                          : FromBullet(object->getLinearVelocity());
+                DebugDrawRay(lines, DebugRay{origin, velocity}, 1.0f, kMovingColour);
+            }
+            else
+                DrawShapeBox(lines, *object, kRestingColour);
+            if (IsSphere(body.mShapeType))
+                DrawShapeSphere(lines, *object);
+        }
+    }
+}
+
+int PhysicsSystem::RayCast(const float3& from, const float3& to, float3& hit)
+{
+    hit = float3{};
+    if (mWorld == nullptr || !PhysicsConversions::IsFinite(from) ||
+        !PhysicsConversions::IsFinite(to))
+        return -1;
+    const btVector3 start = ToBullet(from);
+    const btVector3 end = ToBullet(to);
+    btCollisionWorld::ClosestRayResultCallback callback(start, end);
+    callback.m_closestHitFraction = 1.0f;
+    callback.m_flags = 0;
+    callback.m_collisionFilterGroup = PhysicsGroups::kDynamic;
+    callback.m_collisionFilterMask = PhysicsGroups::kRayCastMask;
+    mWorld->rayTest(start, end, callback);
+    if (!callback.hasHit() || callback.m_collisionObject == nullptr)
+        return -1;
+    hit = FromBullet(callback.m_hitPointWorld);
+    return callback.m_collisionObject->getUserIndex();
+}
+
+void PhysicsSystem::ClearBodies()
 {
     if (mWorld != nullptr)
     {
@@ -45,58 +444,33 @@ void PhysicsSystem::Shutdown()
         {
             btCollisionObject* object = mWorld->getCollisionObjectArray()[i];
             if (btRigidBody* body = btRigidBody::upcast(object))
-            {
                 delete body->getMotionState();
-            }
             mWorld->removeCollisionObject(object);
             delete object;
         }
     }
     for (int i = 0; i < mShapes.size(); ++i)
-    {
         delete mShapes[i];
-    }
+    // Frees the storage too, so a long run of scene loads holds no stale capacity.
     mShapes.clear();
+    mWarned.clear();
+}
+
+void PhysicsSystem::Shutdown()
+{
+    ClearBodies();
     delete mWorld;
     mWorld = nullptr;
     delete mSolver;
     mSolver = nullptr;
-    delete mBroadphase;
-    mBroadphase = nullptr;
     delete mGhostPairCallback;
     mGhostPairCallback = nullptr;
+    delete mBroadphase;
+    mBroadphase = nullptr;
     delete mDispatcher;
     mDispatcher = nullptr;
     delete mCollisionConfiguration;
     mCollisionConfiguration = nullptr;
-}
-
-void PhysicsSystem::SyncToPhysics()
-{
-    // Bodies are built by the physics set-up of the physics system; until then no component
-    // holds a body to move.
-}
-
-void PhysicsSystem::StepSimulation(float timeStep, int maxSubSteps, float fixedTimeStep)
-{
-    if (mWorld != nullptr)
-    {
-        mWorld->stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
-    }
-}
-
-void PhysicsSystem::SyncFromPhysics()
-{
-    // As SyncToPhysics: nothing to read back before bodies are built.
-}
-
-void PhysicsSystem::DebugDraw()
-{
-    if (!mDebugDraw)
-    {
-        return;
-    }
-    // The shapes are drawn through the render engine's debug lines, which come with it.
 }
 
 void PhysicsSystem::RemoveShape(btCollisionShape* shape)
@@ -112,61 +486,16 @@ void PhysicsSystem::RemoveShape(btCollisionShape* shape)
     }
 }
 
+bool PhysicsSystem::WarnOnce(int entity)
+{
+    if (!IsValidEntityId(entity))
+        return true;
+    if (mWarned.empty())
+        mWarned.resize(static_cast<size_t>(kMaxEntities), false);
+    if (mWarned[static_cast<size_t>(entity)])
+        return false;
+    mWarned[static_cast<size_t>(entity)] = true;
+    return true;
+}
+
 } // namespace TolvekEngine
-
-using TolvekEngine::PhysicsSystem;
-
-void RigidBody::Remove()
-{
-    if (mBody == nullptr)
-    {
-        return;
-    }
-    PhysicsSystem& physics = PhysicsSystem::GetInstance();
-    btCollisionShape* shape = mBody->getCollisionShape();
-    physics.RemoveShape(shape);
-    if (physics.mWorld != nullptr)
-    {
-        physics.mWorld->removeRigidBody(mBody);
-    }
-    delete mBody->getMotionState();
-    delete shape;
-    delete mBody;
-    mBody = nullptr;
-}
-
-void GhostObject::Remove()
-{
-    if (mGhost == nullptr)
-    {
-        return;
-    }
-    PhysicsSystem& physics = PhysicsSystem::GetInstance();
-    btCollisionShape* shape = mGhost->getCollisionShape();
-    physics.RemoveShape(shape);
-    if (physics.mWorld != nullptr)
-    {
-        physics.mWorld->removeCollisionObject(mGhost);
-    }
-    delete shape;
-    delete mGhost;
-    mGhost = nullptr;
-}
-
-void PickingComponent::Remove()
-{
-    if (mObject == nullptr)
-    {
-        return;
-    }
-    PhysicsSystem& physics = PhysicsSystem::GetInstance();
-    btCollisionShape* shape = mObject->getCollisionShape();
-    physics.RemoveShape(shape);
-    if (physics.mWorld != nullptr)
-    {
-        physics.mWorld->removeCollisionObject(mObject);
-    }
-    delete shape;
-    delete mObject;
-    mObject = nullptr;
-}

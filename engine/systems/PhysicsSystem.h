@@ -1,12 +1,16 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "engine/core/math/MathTypes.h"
 
 #include <LinearMath/btAlignedObjectArray.h>
 
-class btBroadphaseInterface;
+#include <vector>
+
+class btCollisionObject;
 class btCollisionDispatcher;
 class btCollisionShape;
+class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btGhostPairCallback;
@@ -15,34 +19,68 @@ class btSequentialImpulseConstraintSolver;
 namespace TolvekEngine
 {
 
-// Owns the Bullet world and every collision shape made for the physics components. What stands
-// here so far is the world, one simulation step, and the bookkeeping that releasing a
-// component's object needs: the components' Remove operations take their shape out of mShapes
-// and their object out of the world. The Transform passes and the debug drawing are the frame's
-// hooks into the physics system; they come with its bodies.
+// Collision groups and masks. Two objects interact when the group of each shares a bit with the
+// mask of the other.
+namespace PhysicsGroups
+{
+constexpr int kEditorPickRay = 1;
+constexpr int kStatic = 2;
+constexpr int kKinematic = 4;
+constexpr int kPicking = 8;
+constexpr int kGhost = 16;
+constexpr int kDynamic = 32;
+constexpr int kScripted = 64;
+constexpr int kInvisibleWall = 128;
+
+constexpr int kInvisibleWallMask = kDynamic | kScripted;         // 96
+constexpr int kParticleMask = kGhost;                            // 16
+constexpr int kStaticMask = kGhost | kDynamic | kScripted;       // 112
+constexpr int kKinematicMask = kDynamic;                         // 32
+constexpr int kDynamicMask = ~(kPicking | kDynamic | kScripted); // -105
+constexpr int kGhostMask = kStatic | kDynamic | kScripted;       // 98
+constexpr int kPickingMask = kEditorPickRay;                     // 1
+constexpr int kRayCastMask = kStatic;                            // 2
+} // namespace PhysicsGroups
+
+// Owns the Bullet world and every collision shape made for the physics components (RigidBody,
+// GhostObject, PickingComponent), and keeps the world in step with the Transforms: before each
+// step the Transforms go into the bodies, after it the simulated bodies come back. Every object
+// in the world carries its owner entity as user index, so rays and overlaps answer entity ids.
 class PhysicsSystem : public Singleton<PhysicsSystem>
 {
 public:
-    // Builds the dynamics world; a second call changes nothing.
+    // Builds the dynamics world with gravity (0, -9.8, 0); a second call changes nothing.
     void Init();
-    // Deletes every collision object and shape, then the world.
-    void Shutdown();
-
-    // The frame's physics block: Transforms into bodies, one step, bodies into Transforms.
+    // Transforms into bodies, ghosts and picking boxes; children follow their moving parent;
+    // kinematic bodies advance by their stored velocity.
     void SyncToPhysics();
     // One stepSimulation of the world; nothing before Init.
     void StepSimulation(float timeStep, int maxSubSteps, float fixedTimeStep);
+    // Simulated bodies back into their Transforms.
     void SyncFromPhysics();
-    // Every frame; draws only while mDebugDraw is set.
+    // One entity's Transform into its body, ghost and picking box, with broadphase boxes and
+    // overlap lists brought up to date (the editor's move while play is off).
+    void SyncEntityToPhysics(int entity);
+    // The collision shapes as debug lines, only while mDebugDraw is set.
     void DebugDraw();
+    // The closest static body between from and to: its entity and the hit point; -1 and (0,0,0)
+    // for a miss or a non-finite end.
+    int RayCast(const float3& from, const float3& to, float3& hit);
+    // Deletes every collision object and every shape; the world and its gravity stay.
+    void ClearBodies();
+    // Deletes everything, the world too. Also run by the destructor; a second run does nothing.
+    void Shutdown();
 
     // Drops the shape from mShapes (swap with the last entry; the order is not kept). Nothing
     // when it is not listed.
     void RemoveShape(btCollisionShape* shape);
+    // Logs the warning the first time an entity meets it since the last clear; false after.
+    bool WarnOnce(int entity);
 
     bool mDebugDraw = false;
     btAlignedObjectArray<btCollisionShape*> mShapes;
-    btBroadphaseInterface* mBroadphase = nullptr;
+    // Typed as what it is: the culling walks its two trees.
+    btDbvtBroadphase* mBroadphase = nullptr;
     btCollisionDispatcher* mDispatcher = nullptr;
     btSequentialImpulseConstraintSolver* mSolver = nullptr;
     btDefaultCollisionConfiguration* mCollisionConfiguration = nullptr;
@@ -53,6 +91,12 @@ private:
     friend class Singleton<PhysicsSystem>;
     PhysicsSystem() = default;
     ~PhysicsSystem() override;
+
+    // Moves the object's broadphase box to where it stands now and drops the overlapping pairs
+    // whose boxes no longer meet, so overlap lists are right without a step.
+    void RefreshBroadphase(btCollisionObject* object);
+
+    std::vector<bool> mWarned;
 };
 
 } // namespace TolvekEngine

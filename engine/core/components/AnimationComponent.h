@@ -18,4 +18,12 @@ template <>
 struct TolvekEngine::ComponentTraits<AnimationComponent> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct AnimationComponent";
+    // A copy for another entity binds its own slot: two entities sharing one would advance
+    // one animator twice a frame.
+    static constexpr bool kUnbindCopies = true;
+    static void Unbind(AnimationComponent& value)
+    {
+        value.mInstanceIndex = -1;
+        value.mMaterialIndex = -1;
+    }
 };

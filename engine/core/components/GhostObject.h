@@ -5,9 +5,17 @@
 #include "engine/core/strings/EnumString.h"
 
 #include <utility>
+#include <vector>
 
 class btGhostObject;
 class Transform;
+
+// Bounds of a volume: minimum then maximum corner.
+struct GhostAabb
+{
+    float3 mMin;
+    float3 mMax;
+};
 
 // A trigger volume that reports which bodies overlap it. The ghost belongs to the physics world;
 // only the value of its owner entity may release it (Remove).
@@ -40,10 +48,18 @@ public:
         return *this;
     }
 
+    // Builds the trigger volume (unscaled) at the transform plus OffSet and adds it to the
+    // physics world, replacing this owner's previous ghost. Bad sizes or a bad transform build
+    // nothing (logged).
+    void Create(const Transform& transform);
     // Takes the ghost out of the physics world and deletes it with its shape.
     void Remove();
-    // Builds the trigger volume at the transform and adds it to the physics world.
-    static void Create(GhostObject& ghost, const Transform& transform);
+    // The entities of the solid bodies overlapping the ghost, as of the last broadphase update.
+    std::vector<int> GetOverlappingEntities() const;
+    // The shape's own box at the ghost's world transform; zero bounds without a ghost.
+    GhostAabb GetAabb() const;
+    // The Bullet ghost when it belongs to this owner, else null.
+    btGhostObject* OwnGhost() const;
 
     btGhostObject* mGhost = nullptr;
     int mOwnerID = -1;

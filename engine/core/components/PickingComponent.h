@@ -21,9 +21,11 @@ public:
     // Takes the object out of the physics world and deletes it with its shape.
     void Remove();
     // Builds the picking box (1.05 times halfExtents, scaled by the transform) and adds it to
-    // the physics world.
-    static void Create(PickingComponent& picking, const Transform& transform,
-                       const float3& halfExtents);
+    // the physics world, replacing this owner's previous box. Bad sizes or a bad transform
+    // build nothing (logged).
+    void Create(const Transform& transform, const float3& halfExtents);
+    // The Bullet object when it belongs to this owner, else null.
+    btCollisionObject* OwnObject() const;
 
     btCollisionObject* mObject = nullptr;
     int mOwnerID = -1;

@@ -8,19 +8,39 @@ class btRigidBody;
 class Transform;
 
 // A simulated or static body. The Bullet body belongs to the physics world; only the value of
-// its owner entity may release it (Remove).
+// its owner entity may release it, and every operation acts only on a body whose user index is
+// mOwnerID (a copy made for another entity may still point at the source's body). The
+// operations live with the physics system (engine/systems/PhysicsBodies.cpp).
 class RigidBody
 {
 public:
     RigidBody() = default;
     explicit RigidBody(int owner) : mOwnerID(owner) {}
 
+    // Builds the body from the component and the transform and adds it to the physics world,
+    // replacing this owner's previous body. When both bounds corners have a non-zero
+    // coordinate they set mHalfExtent to (max - min) / 2. Bad sizes or a bad transform build
+    // nothing (logged).
+    void Create(const Transform& transform, const float3& boundsMin, const float3& boundsMax);
     // Takes the body out of the physics world and deletes it with its motion state and shape.
     void Remove();
-    // Builds the body from the component and the transform and adds it to the physics world.
-    // bounds: minimum corner then maximum corner; when each corner has a non-zero coordinate
-    // they give the half extents. See PhysicsBodies.cpp.
-    static void Create(RigidBody& body, const Transform& transform, const float (&bounds)[6]);
+    // Wakes the body and pushes it through its centre.
+    void ApplyForce(const float3& force);
+    void ApplyImpulse(const float3& impulse);
+    // Kinematic: stored (and integrated by the physics pass); otherwise the body's velocity.
+    void SetVelocity(const float3& velocity);
+    // The motion state's origin minus mOffset; (0,0,0) without a body.
+    float3 GetPosition() const;
+    // Moves the motion state to position + mOffset (the Transform's position).
+    void SetPosition(const float3& position);
+    // Turns the body (and, static or kinematic, its motion state).
+    void SetRotation(const Quaternion& rotation);
+    // Kinematic: sleeps with no stored velocity; otherwise velocity, force and torque zeroed.
+    void Stop();
+    // Kinematic: a stored velocity; otherwise awake and simulated.
+    bool IsMoving() const;
+    // The Bullet body when it belongs to this owner, else null.
+    btRigidBody* OwnBody() const;
 
     bool mIsKinematic = false;
     bool mInvisWall = false;

@@ -19,4 +19,12 @@ struct TolvekEngine::ComponentTraits<SkeletalAnimationComponent>
     : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct SkeletalAnimationComponent";
+    // A copy for another entity binds its own slot: two entities sharing one would advance
+    // one animator twice a frame.
+    static constexpr bool kUnbindCopies = true;
+    static void Unbind(SkeletalAnimationComponent& value)
+    {
+        value.mInstanceIndex = -1;
+        value.mMaterialIndex = -1;
+    }
 };

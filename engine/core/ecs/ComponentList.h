@@ -284,6 +284,10 @@ public:
         {
             Traits::AcquireSlot(mData[slot]);
         }
+        if constexpr (Traits::kUnbindCopies)
+        {
+            Traits::Unbind(mData[slot]);
+        }
     }
 
     // The template stored under the id, made from a fresh default value when there is none.
@@ -378,6 +382,10 @@ private:
         {
             (void)owner;
             destination = src;
+        }
+        if constexpr (Traits::kUnbindCopies)
+        {
+            Traits::Unbind(destination);
         }
     }
 

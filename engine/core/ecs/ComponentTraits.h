@@ -17,11 +17,15 @@ namespace TolvekEngine
 // - kHasAudioSlot: the value holds a row of the audio system's channel table. Required:
 //   Slot(T&), OnSlotReuse(T&), AcquireSlot(T&), ReleaseSlot(T&), ResetSlots().
 // - kKeepOnApplyArchetype: re-applying a prefab never touches this type.
+// - kUnbindCopies: the value holds run-time bindings (slots of a system) that belong to the
+//   entity it was bound for. A copy for another entity (copy, copy over, prefab instance) drops
+//   them through Unbind(T&) and binds again on its own.
 struct DefaultComponentTraits
 {
     static constexpr bool kHasOwner = false;
     static constexpr bool kHasAudioSlot = false;
     static constexpr bool kKeepOnApplyArchetype = false;
+    static constexpr bool kUnbindCopies = false;
 };
 
 template <typename T> struct ComponentTraits;

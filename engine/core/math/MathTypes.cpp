@@ -2,6 +2,7 @@
 
 #include "engine/core/Logger.h"
 
+#include <algorithm>
 #include <cmath>
 
 float4x4 operator*(const float4x4& a, const float4x4& b)
@@ -40,6 +41,24 @@ void Quaternion::ToMatrix(float4x4& out) const
     out.mColumns[2] = {2.0f * (x * z + w * y), 2.0f * (y * z - w * x),
                        1.0f - 2.0f * (x * x + y * y), 0.0f};
     out.mColumns[3] = {0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float f)
+{
+    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    const float lengths = (a.x * a.x + a.y * a.y + a.z * a.z + a.w * a.w) *
+                          (b.x * b.x + b.y * b.y + b.z * b.z + b.w * b.w);
+    const float c = dot / std::sqrt(lengths);
+    // The negated test also returns a for a zero quaternion, whose cosine is NaN.
+    if (!(std::fabs(c) < 0.9999999f))
+        return a;
+    const float theta = std::acos(std::clamp(std::fabs(c), -1.0f, 1.0f));
+    const float s = std::sin(theta);
+    const float sign = c < 0.0f ? -1.0f : 1.0f;
+    const float wa = std::sin((1.0f - f) * theta) / s;
+    const float wb = std::sin(f * sign * theta) / s;
+    return Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
+                      a.w * wa + b.w * wb);
 }
 
 void EulerDegreesToQuat(const float3& degrees, Quaternion& out)

@@ -65,6 +65,11 @@ struct Quaternion
 
     // The rotation matrix of this quaternion.
     void ToMatrix(float4x4& out) const;
+
+    // Spherical interpolation from a (f = 0) to b (f = 1) along the shorter arc; f is not
+    // clamped. Rotations closer than a cosine of 0.9999999 in magnitude (opposite ones too)
+    // give a unchanged, where the sine would divide by almost nothing.
+    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float f);
 };
 
 // The rotation for Euler angles in degrees: a vector is turned about z first, then about x, then

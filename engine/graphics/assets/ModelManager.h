@@ -1,20 +1,13 @@
 #pragma once
 
+#include "engine/graphics/Model.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace TolvekEngine
 {
-
-// The model manager's record of a loaded model: id, source path and bounding box (minimum
-// corner x, y, z, then maximum corner x, y, z).
-struct Model
-{
-    std::string mId;
-    std::string mPath;
-    float mBounds[6] = {0, 0, 0, 0, 0, 0};
-};
 
 struct InstanceModel
 {

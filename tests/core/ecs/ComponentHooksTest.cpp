@@ -1,6 +1,8 @@
+#include "engine/core/components/AnimationComponent.h"
 #include "engine/core/components/Audio.h"
 #include "engine/core/components/GhostObject.h"
 #include "engine/core/components/RigidBody.h"
+#include "engine/core/components/SkeletalAnimationComponent.h"
 #include "engine/core/ecs/ComponentList.h"
 #include "engine/systems/AudioSystem.h"
 #include "engine/systems/PhysicsSystem.h"
@@ -132,6 +134,43 @@ TEST(AudioComponent, CopiesNeverShareARow)
     EXPECT_EQ(fresh.mMax[5], 50.0f);
     EXPECT_EQ(fresh.mPitch[9], 1.0f);
     EXPECT_FALSE(fresh.mLoop[3]);
+}
+
+// Animation bindings name a slot of the animation system that belongs to the bound entity; a
+// copy for another entity binds its own, while a value that only moves inside its list keeps its.
+template <typename A> void ExpectCopiesStartUnbound()
+{
+    ComponentList<A> list;
+    IComponentList& base = list;
+    list.Add(1);
+    list.Add(2);
+    list.Get(1).mAnimator = "Walker";
+    list.Get(1).mInstanceIndex = 7;
+    list.Get(1).mMaterialIndex = 3;
+    list.StoreInArchetype(5, 1);
+
+    base.CopyTo(1, 10);
+    base.CopyOver(1, 2);
+    base.AddIfInArchetype(11, 5);
+    for (int e : {10, 2, 11})
+    {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(list.Get(e).mAnimator.ToString(), "Walker");
+        EXPECT_EQ(list.Get(e).mInstanceIndex, -1);
+        EXPECT_EQ(list.Get(e).mMaterialIndex, -1);
+    }
+    EXPECT_EQ(list.Get(1).mInstanceIndex, 7);
+
+    list.Add(3);
+    list.Get(3).mInstanceIndex = 4;
+    list.Remove(1); // the last value moves into the hole
+    EXPECT_EQ(list.Get(3).mInstanceIndex, 4);
+}
+
+TEST(AnimationComponents, CopiesForAnotherEntityStartUnbound)
+{
+    ExpectCopiesStartUnbound<AnimationComponent>();
+    ExpectCopiesStartUnbound<SkeletalAnimationComponent>();
 }
 
 TEST(GhostObjectComponent, ScriptFlagStaysWithItsValue)

@@ -44,6 +44,12 @@ float3 Rotate(const Quaternion& q, float3 v)
             m.At(2, 0) * v.x + m.At(2, 1) * v.y + m.At(2, 2) * v.z};
 }
 
+Quaternion AboutZ(float degrees)
+{
+    const float half = degrees * 3.14159265f / 360.0f;
+    return Quaternion(0.0f, 0.0f, std::sin(half), std::cos(half));
+}
+
 } // namespace
 
 TEST(EulerDegreesToQuat, UsesTheEnginesDegreeFactor)
@@ -192,4 +198,48 @@ TEST(Transform, DefaultValue)
     {
         EXPECT_EQ(extra, 0.0f);
     }
+}
+
+TEST(QuaternionSlerp, EdgeAndMidpointCases)
+{
+    const Quaternion a = AboutZ(0);
+    const Quaternion b = AboutZ(90);
+    struct Case
+    {
+        const char* what;
+        Quaternion from;
+        Quaternion to;
+        float f;
+        Quaternion expected;
+    };
+    const Quaternion opposite(-a.x, -a.y, -a.z, -a.w);
+    const Quaternion nearly(0.0f, 0.0f, 0.0001f, 1.0f);
+    const Case cases[] = {
+        {"equal gives the first", b, b, 0.3f, b},
+        {"opposite gives the first unchanged", a, opposite, 0.5f, a},
+        {"cosine above 0.9999999 gives the first", a, nearly, 0.5f, a},
+        {"90 degrees at 0.5 is 45", a, b, 0.5f, AboutZ(45)},
+        {"f 0 is the first", a, b, 0.0f, a},
+        {"f 1 is the second", a, b, 1.0f, b},
+        {"the shorter arc of a negated target", a, Quaternion(-b.x, -b.y, -b.z, -b.w), 0.5f,
+         AboutZ(45)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Quaternion q = Quaternion::Slerp(c.from, c.to, c.f);
+        EXPECT_NEAR(q.x, c.expected.x, 1e-6f);
+        EXPECT_NEAR(q.y, c.expected.y, 1e-6f);
+        EXPECT_NEAR(q.z, c.expected.z, 1e-6f);
+        EXPECT_NEAR(q.w, c.expected.w, 1e-6f);
+    }
+    // "Unchanged" means the very same values, not a renormalised copy.
+    const Quaternion skewed(0.1f, 0.2f, 0.3f, 0.5f);
+    const Quaternion same = Quaternion::Slerp(skewed, skewed, 0.7f);
+    EXPECT_EQ(same.x, 0.1f);
+    EXPECT_EQ(same.w, 0.5f);
+    // A zero quaternion (a broken file) must not spread NaN.
+    const Quaternion zero(0, 0, 0, 0);
+    const Quaternion fromZero = Quaternion::Slerp(zero, b, 0.5f);
+    EXPECT_EQ(fromZero.w, 0.0f);
 }

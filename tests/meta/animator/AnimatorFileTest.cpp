@@ -53,16 +53,16 @@ AnimationSequence MakeWalk()
     walk.mRootNode = "Hips";
     walk.mDuration = 1.25f;
     walk.mTicksPerSecond = 24.0f;
-    BoneTrack hips;
+    BoneChannel hips;
     hips.mKeys.emplace_back(0.0f, float3{0.0f, 1.0f, 0.0f}, Quaternion(0, 0, 0, 1),
                             float3{1.0f, 1.0f, 1.0f});
     hips.mKeys.emplace_back(0.1f, float3{0.3f, 1.1f, -2.5f},
                             Quaternion(0.1f, 0.2f, 0.3f, 0.9273618f), float3{1.0f, 0.5f, 2.0f});
-    walk.mBoneTracks["Hips"] = hips;
-    BoneTrack spine;
+    walk.mBoneChannels["Hips"] = hips;
+    BoneChannel spine;
     spine.mKeys.emplace_back(0.7f, float3{1e-7f, -3.0f, 123456.0f}, Quaternion(1, 0, 0, 0),
                              float3{0.1f, 0.2f, 0.3f});
-    walk.mBoneTracks["Spine"] = spine;
+    walk.mBoneChannels["Spine"] = spine;
     HierarchyNode hipsNode;
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
@@ -100,18 +100,18 @@ void ExpectSameSequence(const AnimationSequence& read, const AnimationSequence& 
     EXPECT_EQ(read.mRootNode, written.mRootNode);
     EXPECT_EQ(read.mDuration, written.mDuration);
     EXPECT_EQ(read.mTicksPerSecond, written.mTicksPerSecond);
-    ASSERT_EQ(read.mBoneTracks.size(), written.mBoneTracks.size());
-    for (const auto& [bone, track] : written.mBoneTracks)
+    ASSERT_EQ(read.mBoneChannels.size(), written.mBoneChannels.size());
+    for (const auto& [bone, track] : written.mBoneChannels)
     {
         SCOPED_TRACE(bone);
-        ASSERT_EQ(read.mBoneTracks.count(bone), 1u);
-        const BoneTrack& got = read.mBoneTracks.at(bone);
-        EXPECT_EQ(got.mCursor, 0);
+        ASSERT_EQ(read.mBoneChannels.count(bone), 1u);
+        const BoneChannel& got = read.mBoneChannels.at(bone);
+        EXPECT_EQ(got.mCurrentKey, 0);
         ASSERT_EQ(got.mKeys.size(), track.mKeys.size());
         for (size_t k = 0; k < track.mKeys.size(); ++k)
         {
-            const BoneKeyframe& a = got.mKeys[k];
-            const BoneKeyframe& b = track.mKeys[k];
+            const BoneKey& a = got.mKeys[k];
+            const BoneKey& b = track.mKeys[k];
             // Floats are written widened to double in the shortest form that reads back, so
             // the round trip is exact.
             EXPECT_EQ(a.mTime, b.mTime);
@@ -220,13 +220,13 @@ TEST_F(AnimatorFileTest, NonFiniteNumbersAreWrittenAsZeroSoTheFileStaysReadable)
     SkeletalAnimator animator = MakeWalker();
     animator.mSequences.resize(1);
     animator.mSequences[0].mDuration = std::numeric_limits<float>::quiet_NaN();
-    animator.mSequences[0].mBoneTracks["Hips"].mKeys[0].mPosition.x =
+    animator.mSequences[0].mBoneChannels["Hips"].mKeys[0].mPosition.x =
         std::numeric_limits<float>::infinity();
     ASSERT_TRUE(Serializer::SaveAnimator(animator));
     ASSERT_TRUE(Serializer::LoadAnimator("Assets\\Animators\\Walker.animator"));
     const auto& sequence = AssetsLoader::GetInstance().mAnimators.front().mSequences[0];
     EXPECT_EQ(sequence.mDuration, 0.0f);
-    EXPECT_EQ(sequence.mBoneTracks.at("Hips").mKeys[0].mPosition.x, 0.0f);
+    EXPECT_EQ(sequence.mBoneChannels.at("Hips").mKeys[0].mPosition.x, 0.0f);
 }
 
 TEST_F(AnimatorFileTest, SaveRefusesAnIdThatWouldLeaveTheAnimatorFolder)
@@ -289,7 +289,7 @@ TEST_F(AnimatorFileTest, MinimalFileIsAcceptedWithIntegersReadAsFloats)
     ASSERT_EQ(r.mSequences.size(), 1u);
     EXPECT_EQ(r.mSequences[0].mDuration, 1.0f);
     EXPECT_EQ(r.mSequences[0].mTicksPerSecond, 30.5f);
-    const BoneKeyframe& key = r.mSequences[0].mBoneTracks.at("B").mKeys.at(0);
+    const BoneKey& key = r.mSequences[0].mBoneChannels.at("B").mKeys.at(0);
     EXPECT_EQ(key.mTime, 2.0f);
     EXPECT_EQ(key.mPosition.z, 3.0f);
     EXPECT_EQ(key.mRotation.w, 1.0f);
@@ -343,7 +343,7 @@ TEST_F(AnimatorFileTest, LaterEntriesWithTheSameNameReplaceEarlierOnes)
         R"("HierarchyArray": [{"hieID": "R", "hieTransform": {"col0": {"x": 9, "y": 9, "z": 9, "w": 9}, "col1": {"x": 9, "y": 9, "z": 9, "w": 9}, "col2": {"x": 9, "y": 9, "z": 9, "w": 9}, "col3": {"x": 9, "y": 9, "z": 9, "w": 9}}, "ChildrenArray": []}, {"hieID": "R",)");
     ASSERT_TRUE(Load(text));
     const AnimationSequence& s = AssetsLoader::GetInstance().mAnimators.front().mSequences[0];
-    EXPECT_EQ(s.mBoneTracks.at("B").mKeys.size(), 1u);
+    EXPECT_EQ(s.mBoneChannels.at("B").mKeys.size(), 1u);
     EXPECT_EQ(s.mHierarchy.at("R").mTransform[0][0], 1.0f);
     EXPECT_EQ(s.mHierarchy.at("R").mChildren.size(), 1u);
 }

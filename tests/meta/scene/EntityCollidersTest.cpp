@@ -69,8 +69,8 @@ TEST_F(EntityColliders, AResolvedModelSizesTheBodyAndThePickingBox)
     if (models.GetModelIndex("collider-box") == -1)
         models.LoadModel("collider-box", "collider-box.model");
     const int index = models.GetModelIndex("collider-box");
-    const float bounds[6] = {-1.0f, 0.0f, -2.0f, 1.0f, 4.0f, 2.0f};
-    std::copy(std::begin(bounds), std::end(bounds), models.mModels[index].mBounds);
+    models.mModels[index].mMin = {-1.0f, 0.0f, -2.0f};
+    models.mModels[index].mMax = {1.0f, 4.0f, 2.0f};
 
     const int entity = Make();
     Registry().AddComponent<RigidBody>(entity);

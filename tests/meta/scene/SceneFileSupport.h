@@ -100,7 +100,7 @@ protected:
         ArchetypeManager::GetInstance().ClearInstances();
         RenderEngine& render = RenderEngine::GetInstance();
         render.mCurrentSkybox = -1;
-        render.mSkyboxColor = float4{0.0f, 0.0f, 0.0f, 1.0f};
+        render.mClearColor = float4{0.0f, 0.0f, 0.0f, 1.0f};
         TolvekTest::DropQueuedAssets();
         AssetsLoader::GetInstance().mLoaders = {};
     }

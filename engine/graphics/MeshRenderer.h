@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/math/MathTypes.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Renderer.h"
+
+namespace TolvekEngine
+{
+
+// Draws one Mesh with one model matrix, which it keeps in its instance buffer (mVBO; the
+// mesh holds the vertex and element buffers). Copies share the GL objects.
+class MeshRenderer : public Renderer
+{
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(const Mesh& mesh) : mMesh(mesh) {}
+
+    // The vertex array, the mesh's buffers and the instance buffer holding the model matrix.
+    void Init() override;
+    // One instance: indexed when the mesh has indices, else the vertices in order.
+    void Draw() override;
+    // Deletes the vertex array, the instance buffer and the mesh's buffers. Run once per
+    // set of shared GL objects, at shutdown.
+    void Destroy() override;
+
+    float4x4 mModelMatrix;
+    Mesh mMesh;
+};
+
+} // namespace TolvekEngine
