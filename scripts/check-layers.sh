@@ -23,10 +23,6 @@ WIRING='^(engine/core/(Application|SceneManager)\.(h|cpp)|engine/core/main\.cpp|
 # Known upward includes that are being moved out; each entry names its file and include.
 # Keep this list short: a new entry needs a reason and a plan to remove it.
 ALLOWED=(
-    # The GL calls of the frame become render-engine operations.
-    'engine/core/Application.cpp: glad/gl.h'
-    # The scene manager's world clear becomes a physics-system operation.
-    'engine/core/SceneManager.cpp: btBulletDynamicsCommon.h'
 )
 
 # Third-party headers (HEADERS[i]) and the only places that may include them (PLACES[i]).
