@@ -16,8 +16,9 @@
 #include "tests/graphics/support/GLHarness.h"
 #include "tests/graphics/textures/TextureFileBytes.h"
 
-#include <optional>
 #include <glad/gl.h>
+
+#include <optional>
 
 using namespace TolvekEngine;
 using namespace TolvekTest;
@@ -359,7 +360,7 @@ TEST_F(MaterialUniforms, SamplersNameTheirTexturesUnitsOrTheDefault)
 class TextureNames : public MaterialPixels
 {
 protected:
-    // Made after the harness's set-up, which changes the working folder itself.
+    // Made once the harness has started, which sets the working directory itself.
     void SetUp() override
     {
         MaterialPixels::SetUp();
@@ -370,10 +371,8 @@ protected:
         mScratch.reset();
         MaterialPixels::TearDown();
     }
-    ScratchRoot& Root() { return *mScratch; }
-
-private:
     std::optional<ScratchRoot> mScratch;
+    ScratchRoot& mRoot() { return *mScratch; }
 };
 
 TEST_F(TextureNames, ResolveToSharedResources)
@@ -387,8 +386,8 @@ TEST_F(TextureNames, ResolveToSharedResources)
     EXPECT_NE(reference.lock()->mTexture.mId, 0u);
 
     // Names that differ only in their folders share one resource, loaded from the first.
-    Root().Dir().Write("One/brick.texture", TextureFileBytes(1, 1, 1, {10}));
-    Root().Dir().Write("Two/brick.texture", TextureFileBytes(2, 1, 1, {20, 30}));
+    mRoot().Dir().Write("One/brick.texture", TextureFileBytes(1, 1, 1, {10}));
+    mRoot().Dir().Write("Two/brick.texture", TextureFileBytes(2, 1, 1, {20, 30}));
     TextureReference first;
     TextureReference second;
     EXPECT_TRUE(LoadTextureByName("One\\brick.texture", first));
@@ -397,7 +396,7 @@ TEST_F(TextureNames, ResolveToSharedResources)
     EXPECT_EQ(second.lock()->mTexture.mWidth, 1);
 
     // Forward slashes resolve.
-    Root().Dir().Write("Three/Deep/slate.texture", TextureFileBytes(1, 1, 1, {5}));
+    mRoot().Dir().Write("Three/Deep/slate.texture", TextureFileBytes(1, 1, 1, {5}));
     TextureReference slashed;
     EXPECT_TRUE(LoadTextureByName("Three/Deep/slate.texture", slashed));
     EXPECT_EQ(slashed.lock()->GetName(), "slate.texture");
@@ -418,8 +417,8 @@ TEST_F(TextureNames, ResolveToSharedResources)
 
 TEST_F(TextureNames, TexturedFilesRoundTripWithResolvedTextures)
 {
-    Root().Dir().Write("Assets/GameAssets/Textures/wall.texture",
-                      TextureFileBytes(1, 1, 3, {1, 2, 3}));
+    mRoot().Dir().Write("Assets/GameAssets/Textures/wall.texture",
+                        TextureFileBytes(1, 1, 3, {1, 2, 3}));
     const std::string wall = "Assets\\GameAssets\\Textures\\wall.texture";
     auto& manager = MaterialManager::GetInstance();
 
@@ -484,8 +483,8 @@ TEST_F(TextureNames, TexturedFilesRoundTripWithResolvedTextures)
 
 TEST_F(TextureNames, ANameOfTheWrongTypeResolvesAsEmpty)
 {
-    Root().Dir().Write("in.material",
-                      R"({"Material": "BlinnTextureMaterial", "Structure": {"id": "w",
+    mRoot().Dir().Write("in.material",
+                        R"({"Material": "BlinnTextureMaterial", "Structure": {"id": "w",
                           "mDiffuseTextureName": 7, "mSpecularTextureName": ["x"]}})");
     auto material = std::dynamic_pointer_cast<BlinnTextureMaterial>(
         MaterialManager::GetInstance().LoadFile("in.material"));
