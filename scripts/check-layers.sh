@@ -25,8 +25,6 @@ WIRING='^(engine/core/(Application|SceneManager)\.(h|cpp)|engine/core/main\.cpp|
 ALLOWED=(
     # The GL calls of the frame become render-engine operations.
     'engine/core/Application.cpp: glad/gl.h'
-    # The scene manager's world clear becomes a physics-system operation.
-    'engine/core/SceneManager.cpp: btBulletDynamicsCommon.h'
     # Being moved in this branch (the script storage into core, the registration templates
     # into the registration sources, the destroy hook, the audio slots, the mouse mapping).
     'engine/meta/MemberRegistrations.cpp: game/scripts/Scripts.h'
