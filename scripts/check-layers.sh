@@ -25,19 +25,6 @@ WIRING='^(engine/core/(Application|SceneManager)\.(h|cpp)|engine/core/main\.cpp|
 ALLOWED=(
     # The GL calls of the frame become render-engine operations.
     'engine/core/Application.cpp: glad/gl.h'
-    # Being moved in this branch (the script storage into core, the registration templates
-    # into the registration sources, the destroy hook, the audio slots, the mouse mapping).
-    'engine/meta/MemberRegistrations.cpp: game/scripts/Scripts.h'
-    'engine/meta/Serializer.h: engine/scripting/ScriptList.h'
-    'engine/meta/Serializer.h: engine/scripting/ScriptSection.h'
-    'engine/meta/Serializer.h: engine/scripting/ScriptTypeTable.h'
-    'engine/core/components/Audio.h: engine/systems/AudioSystem.h'
-    'engine/core/ecs/ECSWorld.h: editor/inspector/InspectorDispatcher.h'
-    'engine/core/ecs/ECSWorld.h: engine/meta/Serializer.h'
-    'engine/core/ecs/EntityRegistry.cpp: engine/meta/ArchetypeManager.h'
-    'engine/core/ecs/EntityRegistry.h: engine/scripting/ScriptSection.h'
-    'engine/core/InputSystem.cpp: editor/EditorManager.h'
-    'engine/core/InputSystem.cpp: engine/graphics/RenderEngine.h'
 )
 
 # Third-party headers (HEADERS[i]) and the only places that may include them (PLACES[i]).

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
+#include "engine/graphics/BlinnMaterial.h"
 #include "engine/graphics/GLContext.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/ShaderTable.h"
@@ -144,18 +145,26 @@ void RenderEngine::RestoreDefaultTextures()
     glBindTexture(GL_TEXTURE_2D, mDefaultTexture2D);
 }
 
-// The default material in slot 0: materials are not built yet.
-void RenderEngine::CreateDefaultMaterial() {}
+// The first material added, so slot 0: a material index of 0 means it everywhere.
+void RenderEngine::CreateDefaultMaterial()
+{
+    auto material = std::make_shared<BlinnMaterial>("default");
+    material->mAmbient = {0.3f, 0.3f, 0.3f};
+    material->mDiffuse = {0.5f, 0.5f, 0.5f};
+    material->mSpecular = {1.0f, 1.0f, 1.0f};
+    mMaterialManager.AddMaterial(material);
+}
 
 // The cube, cylinder and sphere models: models are not built yet.
 void RenderEngine::CreateBasicModels() {}
 
 void RenderEngine::CreateEditorCamera()
 {
-    mCameras.emplace_back();
-    Camera& camera = mCameras.back();
-    camera.Initialize();
-    camera.UpdatePerspective();
+    const int viewport[4] = {0, 0, WindowWidth(), WindowHeight()};
+    Camera camera(viewport, {-30.0f, 7.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+    camera.mUseWindowSize = true;
+    mCameras.push_back(camera);
+    mCameras.back().Initialize();
 }
 
 // The editor's translate, rotate and scale gizmos: not built yet.
@@ -175,16 +184,25 @@ void RenderEngine::InitPostProcessing()
 // The point-light shadow cube map: shadows are not drawn yet.
 void RenderEngine::InitPointShadowMap() {}
 
-// The 2D sprite quad: sprites are not drawn yet.
-void RenderEngine::InitQuadRenderer() {}
-
 void RenderEngine::SetCameraUniforms(Camera& camera)
 {
-    camera.UpdatePerspective();
     for (const Shader& shader : mShaders)
     {
-        if (shader.IsUsable())
-            SetMatrixOn(shader, "projectionMatrix", camera.mProjection);
+        if (!shader.IsUsable())
+            continue;
+        glUseProgram(shader.mProgram);
+        shader.SetMat4(camera.GetViewMatrix(), "viewMatrix");
+        shader.SetVec3(camera.mPosition, "cameraPos");
+        camera.UpdatePerspective();
+        shader.SetMat4(camera.mPerspectiveMatrix, "projectionMatrix");
+        shader.SetFloat(camera.mFogDensity, "u_fogDensity");
+        const GLint fogColor = glGetUniformLocation(shader.mProgram, "u_fogColor");
+        glUniform4f(fogColor, camera.mFogColor.x, camera.mFogColor.y, camera.mFogColor.z,
+                    camera.mFogColor.w);
+        shader.SetInt(camera.mFogActive ? 1 : 0, "u_fogActive");
+        shader.SetInt(camera.mFogPerVertex ? 1 : 0, "u_fogIsCalcPerVertex");
+        shader.SetInt(1, "u_shadowActive");
+        glUseProgram(0);
     }
 }
 
@@ -216,7 +234,7 @@ void RenderEngine::Shutdown()
     ReleaseSkyboxes();
     ReleaseImageBasedLighting();
     ReleaseLineRenderers();
-    ReleaseText();
+    Release2D();
     mCameraManager.Clear();
     ReleaseDefaults();
     if (mFreeType)
@@ -415,7 +433,7 @@ void RenderEngine::OnWindowResize(int width, int height)
         for (const Shader& shader : mShaders)
         {
             if (shader.IsUsable())
-                SetMatrixOn(shader, "projectionMatrix", first.mProjection);
+                SetMatrixOn(shader, "projectionMatrix", first.mPerspectiveMatrix);
         }
         UpdateRender2DAnchors();
         UpdateTextAnchors();
