@@ -1,7 +1,12 @@
+// Wiring: the script section's lists, the editor's inspector adaptors and the serializer's
+// adaptors of every game script type meet here.
 #include "engine/scripting/RegisterScripts.h"
 
+#include "editor/inspector/InspectorDispatcher.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/meta/Serializer.h"
 #include "engine/systems/AudioSystem.h"
+#include "game/scripts/ScriptTypeTable.h"
 #include "game/scripts/Scripts.h"
 
 namespace TolvekEngine
@@ -17,13 +22,22 @@ int FirstPlayerCamera(EntityRegistry& registry)
     return list != nullptr && list->mCount > 0 ? list->mData[0].mOwner : -1;
 }
 
+// Its list, full name and update switch in the script section, then its inspector adaptor and
+// its serializer adaptor, both on that same list.
+template <typename T> void RegisterScript(ECSWorld& world)
+{
+    world.mRegistry.mScriptSection.RegisterScript<T>();
+    TolvekEditor::InspectorDispatcher::GetInstance().RegisterScript<T>(world.mRegistry);
+    Serializer::GetInstance().RegisterScript<T>(world.mRegistry, ScriptTypeInfo<T>::kFullName);
+}
+
 } // namespace
 
 void RegisterScripts()
 {
     ECSWorld& world = ECSWorld::GetInstance();
     // The order of the type table; it is also the order of every walk over the lists.
-#define TOLVEK_REGISTER_SCRIPT_TYPE(keyword, name, order, switched) world.RegisterScript<::name>();
+#define TOLVEK_REGISTER_SCRIPT_TYPE(keyword, name, order, switched) RegisterScript<::name>(world);
     TOLVEK_SCRIPT_TYPES(TOLVEK_REGISTER_SCRIPT_TYPE)
 #undef TOLVEK_REGISTER_SCRIPT_TYPE
     AudioSystem::SetListenerSource(&FirstPlayerCamera);
