@@ -7,6 +7,7 @@
 #include "tests/support/ShellSupport.h"
 #include "tests/support/TestSounds.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -161,7 +162,15 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
 
     // The loop sounds to the end. It is music: heard at the listener whatever the entity's
     // distance, in both ears alike.
-    const double from = length - 1.0, to = length - 0.1;
+    // The window ends shortly before the last sound: between the quit and the closing of the
+    // device the writer records silence, longer on a loaded machine.
+    std::size_t lastLoud = 0;
+    for (std::size_t i = 0; i < block.mSamples.size(); ++i)
+        if (std::fabs(block.mSamples[i]) > 1e-3f)
+            lastLoud = i / static_cast<std::size_t>(block.mChannels);
+    const double to = static_cast<double>(lastLoud) / block.mSampleRate - 0.05;
+    const double from = to - 0.9;
+    ASSERT_GT(from, 0.0) << "the loop sounded for less than a second";
     const double left = block.Rms(0, from, to);
     const double right = block.Rms(1, from, to);
     RecordProperty("left", std::to_string(left));
