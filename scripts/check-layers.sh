@@ -27,19 +27,6 @@ ALLOWED=(
     'engine/core/Application.cpp: glad/gl.h'
     # The scene manager's world clear becomes a physics-system operation.
     'engine/core/SceneManager.cpp: btBulletDynamicsCommon.h'
-    # Being moved in this branch (the script storage into core, the registration templates
-    # into the registration sources, the destroy hook, the audio slots, the mouse mapping).
-    'engine/meta/MemberRegistrations.cpp: game/scripts/Scripts.h'
-    'engine/meta/Serializer.h: engine/scripting/ScriptList.h'
-    'engine/meta/Serializer.h: engine/scripting/ScriptSection.h'
-    'engine/meta/Serializer.h: engine/scripting/ScriptTypeTable.h'
-    'engine/core/components/Audio.h: engine/systems/AudioSystem.h'
-    'engine/core/ecs/ECSWorld.h: editor/inspector/InspectorDispatcher.h'
-    'engine/core/ecs/ECSWorld.h: engine/meta/Serializer.h'
-    'engine/core/ecs/EntityRegistry.cpp: engine/meta/ArchetypeManager.h'
-    'engine/core/ecs/EntityRegistry.h: engine/scripting/ScriptSection.h'
-    'engine/core/InputSystem.cpp: editor/EditorManager.h'
-    'engine/core/InputSystem.cpp: engine/graphics/RenderEngine.h'
 )
 
 # Third-party headers (HEADERS[i]) and the only places that may include them (PLACES[i]).

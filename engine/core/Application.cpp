@@ -9,6 +9,7 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/core/Utilities.h"
 #include "engine/core/components/Components.h"
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/core/json/Json.h"
 #include "engine/graphics/RenderEngine.h"
@@ -23,8 +24,6 @@
 #include "engine/systems/PhysicsSystem.h"
 #include "platform/Events.h"
 #include "platform/KeyCodes.h"
-
-#include <glad/gl.h>
 
 #include <filesystem>
 
@@ -151,6 +150,18 @@ TolvekApplication::~TolvekApplication()
         Platform::DestroyMainWindow();
 }
 
+float2 TolvekApplication::ScreenScale() const
+{
+    const RenderEngine& render = RenderEngine::GetInstance();
+    return {render.mScreenScaleX, render.mScreenScaleY};
+}
+
+float4 TolvekApplication::SceneViewport() const
+{
+    const float* viewport = TolvekEditor::EditorManager::GetInstance().mSceneViewport;
+    return {viewport[0], viewport[1], viewport[2], viewport[3]};
+}
+
 const std::string& TolvekApplication::WindowTitle()
 {
     return gWindowTitle;
@@ -251,12 +262,7 @@ void TolvekApplication::Frame()
     render.UpdateRenderables();
 
     Step(FrameStep::ClearWindow);
-    if (render.mInitialised)
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    render.ClearWindow();
     Step(FrameStep::GameScene);
     const int camera = render.mCameraManager.mActiveCamera;
     if (!mEditor && camera != -1)
@@ -264,17 +270,11 @@ void TolvekApplication::Frame()
         const auto& cameraComponent = registry.GetComponent<CameraComponent>(camera);
         const auto& transform = registry.GetComponent<Transform>(camera);
         render.RenderGameScene(cameraComponent, transform.mPosition, cameraComponent.mFramebuffer,
-                               false);
+                               0);
     }
 
     Step(FrameStep::ResetGLState);
-    if (render.mInitialised)
-    {
-        glBindVertexArray(0);
-        glUseProgram(0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
+    render.ResetFrameState();
     Step(FrameStep::ClearRenderers);
     render.ClearRenderers();
     Step(FrameStep::HotKeys);
@@ -354,7 +354,7 @@ void InitSystems()
     PhysicsSystem::GetInstance().Init();
     TolvekEditor::EditorManager::GetInstance().Init();
     ParticleSystem::GetInstance().Init();
-    AnimationSystem::GetInstance();
+    AnimationSystem::GetInstance().Init();
     AISystem::GetInstance().Init();
     auto& navigation = NavMeshSystem::GetInstance();
     navigation.mRBCCount = 0;
@@ -412,43 +412,6 @@ void HandleHotKeys()
     }
 }
 
-namespace
-{
-
-void OnResize(int width, int height)
-{
-    auto& render = RenderEngine::GetInstance();
-    glViewport(0, 0, width, height);
-    // The new size is stored first, so that every framebuffer made below gets it.
-    render.mScreenWidth = width;
-    render.mScreenHeight = height;
-    for (Camera& camera : render.mCameras)
-        camera.Initialize();
-    render.mCameraManager.ResizeFramebuffers();
-    render.RecreateScreenFramebuffers();
-    if (width > 0 && height > 0)
-    {
-        for (const ShaderProgram& shader : render.mShaders)
-        {
-            glUseProgram(shader.mProgram);
-            if (!render.mCameras.empty())
-            {
-                Camera& first = render.mCameras.front();
-                first.UpdatePerspective();
-                glUniformMatrix4fv(glGetUniformLocation(shader.mProgram, "projectionMatrix"), 1,
-                                   GL_FALSE, first.mProjection.Data());
-            }
-            glUseProgram(0);
-        }
-        render.UpdateRender2DAnchors();
-        render.UpdateTextAnchors();
-        render.mScreenScaleX = 1.0f;
-        render.mScreenScaleY = 1.0f;
-    }
-}
-
-} // namespace
-
 intptr_t WndProc(const Platform::WindowMessage& message)
 {
     // The editor's interface has seen the event in the pump already; it claims none of the
@@ -464,8 +427,8 @@ intptr_t WndProc(const Platform::WindowMessage& message)
             break;
         app.mWidth = message.mWidth;
         app.mHeight = message.mHeight;
-        if (app.mHglrc && RenderEngine::GetInstance().mInitialised)
-            OnResize(message.mWidth, message.mHeight);
+        if (app.mHglrc)
+            RenderEngine::GetInstance().OnWindowResize(message.mWidth, message.mHeight);
         break;
     case Platform::MessageType::MouseWheel:
     {

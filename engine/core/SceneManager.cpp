@@ -7,11 +7,11 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Utilities.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/core/json/Json.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/ArchetypeManager.h"
+#include "engine/meta/Serializer.h"
 #include "engine/scripting/ScriptHooks.h"
 #include "engine/systems/AnimationSystem.h"
 #include "engine/systems/AudioSystem.h"
@@ -35,7 +35,7 @@ void SceneManager::Update()
     {
         ClearScene();
         ECSWorld& world = ECSWorld::GetInstance();
-        if (world.mSerializer.LoadScene(world.mRegistry, mNextScenePath, true, true))
+        if (Serializer::GetInstance().LoadScene(world.mRegistry, mNextScenePath, true, true))
         {
             SetSceneName(mNextScenePath);
             if (TolvekEditor::GUITool::GetInstance().mPlaying)
@@ -90,7 +90,7 @@ bool SceneManager::SaveCurrent()
 
     // Only a scene that reached its file becomes the current one and joins the file set.
     ECSWorld& world = ECSWorld::GetInstance();
-    if (!world.mSerializer.SaveScene(world.mRegistry, kSceneFolder + name))
+    if (!Serializer::GetInstance().SaveScene(world.mRegistry, kSceneFolder + name))
     {
         TV_CLIENT_LOG()->error("[SCENE_MGR] Unable to save scene to {0}", name);
         return false;
@@ -135,10 +135,7 @@ void ClearScene()
     PublishEvent<AudioEvent>(audio.mEventMap, event);
     TV_ENGINE_LOG()->info("[SCENE_MGR] Audio Channels cleared");
 
-    RenderEngine& render = RenderEngine::GetInstance();
-    render.mPointLights.clear();
-    render.mDirectionalLights.clear();
-    render.mSpotLights.clear();
+    RenderEngine::GetInstance().ClearSceneLights();
 
     // Templates and prefab paths outlive the scene; only the record of live instances goes.
     ArchetypeManager::GetInstance().ClearInstances();

@@ -89,4 +89,11 @@ void Font::Load(FT_Library library)
     FT_Done_Face(face);
 }
 
+void Font::Release()
+{
+    for (auto& [code, glyph] : mGlyphs)
+        glDeleteTextures(1, &glyph.mTexture);
+    mGlyphs.clear();
+}
+
 } // namespace TolvekEngine

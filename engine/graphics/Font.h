@@ -31,6 +31,8 @@ struct Font
     // that cannot be opened, or a glyph that cannot be rendered, is reported on standard output
     // and skipped; the font then lacks those glyphs. Needs the GL context current.
     void Load(FT_Library library);
+    // Deletes the glyph textures (at shutdown, while the context exists) and empties the map.
+    void Release();
 
     std::string mPath;
     std::map<char, Glyph> mGlyphs;

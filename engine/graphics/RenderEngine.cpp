@@ -1,25 +1,42 @@
 #include "engine/graphics/RenderEngine.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
+#include "engine/graphics/BlinnMaterial.h"
+#include "engine/graphics/GLContext.h"
 #include "engine/graphics/RenderScene.h"
-#include "platform/Window.h"
+#include "engine/graphics/ShaderTable.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <glad/gl.h>
 
-#include <algorithm>
-#include <cstdlib>
+#include <cstdio>
+#include <stdexcept>
 
 namespace TolvekEngine
 {
 namespace
 {
-GLADapiproc LoadGLFunction(const char* name)
+
+int WindowWidth()
 {
-    return reinterpret_cast<GLADapiproc>(Platform::GetGLProcAddress(name));
+    return TolvekApplication::GetInstance().mWidth;
 }
+
+int WindowHeight()
+{
+    return TolvekApplication::GetInstance().mHeight;
+}
+
+void SetMatrixOn(const Shader& shader, const char* name, const float4x4& matrix)
+{
+    glUseProgram(shader.mProgram);
+    glUniformMatrix4fv(glGetUniformLocation(shader.mProgram, name), 1, GL_FALSE, matrix.Data());
+    glUseProgram(0);
+}
+
 } // namespace
 
 RenderEngine::~RenderEngine()
@@ -31,43 +48,179 @@ void RenderEngine::Init()
 {
     if (mInitialised)
         return;
-    if (!Platform::GetGLContext() || gladLoadGL(&LoadGLFunction) == 0)
+    LoadOpenGL();
+    InitFreeType();
+    const GLVersion& version = ContextVersion();
+    TV_ENGINE_LOG()->trace("OpenGL {0}.{1}", version.mMajor, version.mMinor);
+    mInitialised = true;
+    SetGLState();
+    CreateDefaultTextures();
+    LoadShaders(mShaders, FileSystem::GetInstance().mRootFolder.string());
+    CreateDefaultMaterial();
+    CreateBasicModels();
+    CreateEditorCamera();
+    LoadFonts();
+    InitTextRenderer();
+    InitGizmos();
+    LoadDefaultSkybox();
+    InitLineRenderers();
+    InitPostProcessing();
+    InitPointShadowMap();
+    InitQuadRenderer();
+    for (Camera& camera : mCameras)
+        SetCameraUniforms(camera);
+    RecordWindowSize();
+    UpdateRender2DAnchors();
+    UpdateTextAnchors();
+    PrintRendererName();
+}
+
+void RenderEngine::LoadOpenGL()
+{
+    if (!LoadGLFunctions())
     {
-        TV_ENGINE_LOG()->critical("ERROR::GLAD::FAILED_TO_INITIALIZE_OPENGL_LOADER");
-        std::exit(EXIT_FAILURE);
+        TV_ENGINE_LOG()->error("Fail to load GLAD");
+        throw std::runtime_error("FAIL TO LOAD GLAD");
     }
+}
+
+void RenderEngine::InitFreeType()
+{
     FT_Library freeType = nullptr;
     if (FT_Init_FreeType(&freeType) != 0)
     {
-        TV_ENGINE_LOG()->critical("ERROR::FREETYPE::COULD_NOT_INIT_FREETYPE_LIBRARY");
-        std::exit(EXIT_FAILURE);
+        TV_ENGINE_LOG()->error("ERROR::FREETYPE: Could not init FreeType Library");
+        throw std::runtime_error("FAIL TO LOAD FREETYPE");
     }
     mFreeType = freeType;
-    mInitialised = true;
+}
 
-    const auto& app = TolvekApplication::GetInstance();
-    mScreenWidth = app.mWidth;
-    mScreenHeight = app.mHeight;
-    glViewport(0, 0, mScreenWidth, mScreenHeight);
+void RenderEngine::SetGLState()
+{
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    glViewport(0, 0, WindowWidth(), WindowHeight());
     // Texture and glyph rows are tightly packed; 1- and 3-channel rows are not 4-aligned.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The core profile draws nothing without a bound vertex array, even without attributes.
     glGenVertexArrays(1, &mEmptyVertexArray);
+}
 
-    mCameras.resize(1);
-    for (Camera& camera : mCameras)
-    {
-        camera.Initialize();
-        camera.UpdatePerspective();
-    }
-    RecreateScreenFramebuffers();
+// Every sampler of every program points at unit 0 (2D kinds) or 1 (cube maps) until a pass
+// sets it elsewhere; these two textures keep those units holding a texture of the right kind.
+void RenderEngine::CreateDefaultTextures()
+{
+    const unsigned char black[4] = {0, 0, 0, 255};
+    glActiveTexture(GL_TEXTURE0 + kDefaultCubeTextureUnit);
+    glGenTextures(1, &mDefaultCubemap);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, mDefaultCubemap);
+    for (int face = 0; face < 6; ++face)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, black);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glActiveTexture(GL_TEXTURE0 + kDefault2DTextureUnit);
+    glGenTextures(1, &mDefaultTexture2D);
+    glBindTexture(GL_TEXTURE_2D, mDefaultTexture2D);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void RenderEngine::RestoreDefaultTextures()
+{
+    if (!mInitialised)
+        return;
+    glActiveTexture(GL_TEXTURE0 + kDefaultCubeTextureUnit);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, mDefaultCubemap);
+    glActiveTexture(GL_TEXTURE0 + kDefault2DTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, mDefaultTexture2D);
+}
+
+// The first material added, so slot 0: a material index of 0 means it everywhere.
+void RenderEngine::CreateDefaultMaterial()
+{
+    auto material = std::make_shared<BlinnMaterial>("default");
+    material->mAmbient = {0.3f, 0.3f, 0.3f};
+    material->mDiffuse = {0.5f, 0.5f, 0.5f};
+    material->mSpecular = {1.0f, 1.0f, 1.0f};
+    mMaterialManager.AddMaterial(material);
+}
+
+// The cube, cylinder and sphere models: models are not built yet.
+void RenderEngine::CreateBasicModels() {}
+
+void RenderEngine::CreateEditorCamera()
+{
+    const int viewport[4] = {0, 0, WindowWidth(), WindowHeight()};
+    Camera camera(viewport, {-30.0f, 7.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+    camera.mUseWindowSize = true;
+    mCameras.push_back(camera);
+    mCameras.back().Initialize();
+}
+
+// The editor's translate, rotate and scale gizmos: not built yet.
+void RenderEngine::InitGizmos() {}
+
+// "Assets\\GameAssets\\Skybox\\default.skybox": skybox files are not read yet.
+void RenderEngine::LoadDefaultSkybox() {}
+
+void RenderEngine::InitLineRenderers() {}
+
+void RenderEngine::InitPostProcessing()
+{
+    CreateScreenTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// The point-light shadow cube map: shadows are not drawn yet.
+void RenderEngine::InitPointShadowMap() {}
+
+void RenderEngine::SetCameraUniforms(Camera& camera)
+{
+    for (const Shader& shader : mShaders)
+    {
+        if (!shader.IsUsable())
+            continue;
+        glUseProgram(shader.mProgram);
+        shader.SetMat4(camera.GetViewMatrix(), "viewMatrix");
+        shader.SetVec3(camera.mPosition, "cameraPos");
+        camera.UpdatePerspective();
+        shader.SetMat4(camera.mPerspectiveMatrix, "projectionMatrix");
+        shader.SetFloat(camera.mFogDensity, "u_fogDensity");
+        const GLint fogColor = glGetUniformLocation(shader.mProgram, "u_fogColor");
+        glUniform4f(fogColor, camera.mFogColor.x, camera.mFogColor.y, camera.mFogColor.z,
+                    camera.mFogColor.w);
+        shader.SetInt(camera.mFogActive ? 1 : 0, "u_fogActive");
+        shader.SetInt(camera.mFogPerVertex ? 1 : 0, "u_fogIsCalcPerVertex");
+        shader.SetInt(1, "u_shadowActive");
+        glUseProgram(0);
+    }
+}
+
+void RenderEngine::RecordWindowSize()
+{
+    mInitialHeight = WindowHeight();
+    mInitialWidth = WindowWidth();
     mScreenScaleX = 1.0f;
     mScreenScaleY = 1.0f;
+    UpdateRender2DAnchors();
+    UpdateTextAnchors();
+}
+
+void RenderEngine::PrintRendererName()
+{
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf("Running on graphics from: %s\n", renderer ? renderer : "");
+    std::fflush(stdout);
 }
 
 void RenderEngine::Shutdown()
@@ -75,41 +228,134 @@ void RenderEngine::Shutdown()
     if (!mInitialised)
         return;
     mInitialised = false;
-    // GL objects go while the context still exists.
-    if (Platform::GetGLContext())
-    {
-        mCameraManager.Clear();
-        for (Camera& camera : mCameras)
-            camera.Release();
-        glDeleteFramebuffers(2, mScreenFramebuffers);
-        glDeleteTextures(2, mScreenTextures);
-        glDeleteVertexArrays(1, &mEmptyVertexArray);
-        for (ShaderProgram& shader : mShaders)
-            glDeleteProgram(shader.mProgram);
-    }
-    mCameras.clear();
-    mShaders.clear();
-    mScreenFramebuffers[0] = mScreenFramebuffers[1] = 0;
-    mScreenTextures[0] = mScreenTextures[1] = 0;
-    mEmptyVertexArray = 0;
+    DeletePrograms();
+    ReleaseCameras();
+    ReleaseModels();
+    ReleaseSkyboxes();
+    ReleaseImageBasedLighting();
+    ReleaseLineRenderers();
+    Release2D();
+    mCameraManager.Clear();
+    ReleaseDefaults();
     if (mFreeType)
         FT_Done_FreeType(static_cast<FT_Library>(mFreeType));
     mFreeType = nullptr;
+    // A later Init builds the table and camera 0 afresh.
+    mShaders.clear();
+    mCameras.clear();
 }
 
-bool RenderEngine::RecreateScreenFramebuffers()
+void RenderEngine::DeletePrograms()
 {
-    const int width = mScreenWidth > 0 ? mScreenWidth : 1;
-    const int height = mScreenHeight > 0 ? mScreenHeight : 1;
+    for (Shader& shader : mShaders)
+    {
+        if (shader.mProgram != 0)
+            glDeleteProgram(shader.mProgram);
+        shader.mProgram = 0;
+        shader.mLinked = false;
+    }
+}
+
+void RenderEngine::ReleaseCameras()
+{
+    for (Camera& camera : mCameras)
+        camera.Release();
+}
+
+void RenderEngine::ReleaseModels() {}
+
+void RenderEngine::ReleaseSkyboxes() {}
+
+void RenderEngine::ReleaseImageBasedLighting() {}
+
+void RenderEngine::ReleaseLineRenderers() {}
+
+void RenderEngine::ReleaseDefaults()
+{
+    glDeleteFramebuffers(2, mScreenFramebuffers);
+    glDeleteTextures(2, mScreenTextures);
+    glDeleteVertexArrays(1, &mEmptyVertexArray);
+    glDeleteTextures(1, &mDefaultTexture2D);
+    glDeleteTextures(1, &mDefaultCubemap);
+    mScreenFramebuffers[0] = mScreenFramebuffers[1] = 0;
+    mScreenTextures[0] = mScreenTextures[1] = 0;
+    mEmptyVertexArray = mDefaultTexture2D = mDefaultCubemap = 0;
+}
+
+Camera& RenderEngine::GetCamera(unsigned index)
+{
+    if (index < mCameras.size())
+        return mCameras[index];
+    TV_ENGINE_LOG()->error("Camera index not found: {0}", index);
+    // Before start-up there is no camera 0 yet; a default one stands in.
+    if (mCameras.empty())
+        mCameras.emplace_back();
+    return mCameras.front();
+}
+
+void RenderEngine::ResetViewport()
+{
+    glViewport(0, 0, WindowWidth(), WindowHeight());
+}
+
+int RenderEngine::FindSkybox(const std::string& path) const
+{
+    for (std::size_t i = 0; i < mSkyboxes.size(); ++i)
+    {
+        if (mSkyboxes[i].mPath == path)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void RenderEngine::LoadSkybox(const std::string& path, bool makeCurrent)
+{
+    int index = FindSkybox(path);
+    if (index == -1)
+    {
+        mSkyboxes.push_back({path});
+        index = static_cast<int>(mSkyboxes.size()) - 1;
+    }
+    if (!makeCurrent)
+        return;
+    mCurrentSkybox = index;
+}
+
+void RenderEngine::ResetCurrentSkybox()
+{
+    mCurrentSkybox = -1;
+}
+
+void RenderEngine::SetSceneBackground(const float4& clearColor, bool useSkybox,
+                                      const std::string& path)
+{
+    mClearColor = clearColor;
+    if (useSkybox)
+        LoadSkybox(path, true);
+}
+
+const std::string* RenderEngine::CurrentSkyboxPath() const
+{
+    if (mCurrentSkybox < 0 || static_cast<std::size_t>(mCurrentSkybox) >= mSkyboxes.size())
+        return nullptr;
+    return &mSkyboxes[mCurrentSkybox].mPath;
+}
+
+bool RenderEngine::CreateScreenTargets()
+{
+    const int width = WindowWidth() > 0 ? WindowWidth() : 1;
+    const int height = WindowHeight() > 0 ? WindowHeight() : 1;
     for (int i = 0; i < 2; ++i)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &mScreenFramebuffers[i]);
-        glBindTexture(GL_TEXTURE_2D, 0);
         glDeleteTextures(1, &mScreenTextures[i]);
         glGenFramebuffers(1, &mScreenFramebuffers[i]);
         glGenTextures(1, &mScreenTextures[i]);
         glBindFramebuffer(GL_FRAMEBUFFER, mScreenFramebuffers[i]);
+        // A unit of its own would be handed out by the texture counter; until then the
+        // target is made on unit 0 and the default texture goes back there.
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, mScreenTextures[i]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -118,6 +364,7 @@ bool RenderEngine::RecreateScreenFramebuffers()
                                mScreenTextures[i], 0);
         const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
         glDrawBuffers(1, &drawBuffer);
+        glBindTexture(GL_TEXTURE_2D, mDefaultTexture2D);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             return false;
     }
@@ -125,11 +372,11 @@ bool RenderEngine::RecreateScreenFramebuffers()
 }
 
 void RenderEngine::RenderGameScene(const CameraComponent& camera, const float3& cameraPosition,
-                                   unsigned framebuffer, bool editorView)
+                                   unsigned framebuffer, int postProcessingTarget)
 {
     if (!mInitialised)
         return;
-    DrawGameScene(*this, camera, cameraPosition, framebuffer, editorView);
+    DrawGameScene(*this, camera, cameraPosition, framebuffer, postProcessingTarget);
 }
 
 void RenderEngine::UpdateRenderables()
@@ -140,17 +387,24 @@ void RenderEngine::UpdateRenderables()
     UpdateSpriteMaterials();
 }
 
-void RenderEngine::LoadSkybox(const std::string& path, bool makeCurrent)
+void RenderEngine::ClearWindow()
 {
-    auto it = std::find_if(mSkyboxes.begin(), mSkyboxes.end(),
-                           [&](const Skybox& skybox) { return skybox.mPath == path; });
-    if (it == mSkyboxes.end())
-    {
-        mSkyboxes.push_back({path});
-        it = mSkyboxes.end() - 1;
-    }
-    if (makeCurrent)
-        mCurrentSkybox = static_cast<int>(it - mSkyboxes.begin());
+    if (!mInitialised)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void RenderEngine::ResetFrameState()
+{
+    if (!mInitialised)
+        return;
+    glBindVertexArray(0);
+    glUseProgram(0);
+    // "No texture" on unit 0 is the default texture, so that samplers there still read one.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mDefaultTexture2D);
 }
 
 void RenderEngine::ClearRenderers()
@@ -160,6 +414,39 @@ void RenderEngine::ClearRenderers()
     mDebugLineRenderer.Clear();
     for (IModel* model : mModelList)
         model->Clear();
+}
+
+void RenderEngine::OnWindowResize(int width, int height)
+{
+    if (!mInitialised)
+        return;
+    glViewport(0, 0, width, height);
+    for (Camera& camera : mCameras)
+        camera.Initialize();
+    mCameraManager.ResizeFramebuffers();
+    CreateScreenTargets();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (width > 0 && height > 0)
+    {
+        Camera& first = GetCamera(0);
+        first.UpdatePerspective();
+        for (const Shader& shader : mShaders)
+        {
+            if (shader.IsUsable())
+                SetMatrixOn(shader, "projectionMatrix", first.mPerspectiveMatrix);
+        }
+        UpdateRender2DAnchors();
+        UpdateTextAnchors();
+    }
+    mScreenScaleX = 1.0f;
+    mScreenScaleY = 1.0f;
+}
+
+void RenderEngine::ClearSceneLights()
+{
+    mPointLights.clear();
+    mDirectionalLights.clear();
+    mSpotLights.clear();
 }
 
 } // namespace TolvekEngine

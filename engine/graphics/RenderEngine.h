@@ -4,8 +4,12 @@
 #include "engine/core/math/MathTypes.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraManager.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/Mesh2DRenderer.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/TextRenderer.h"
 #include "engine/graphics/assets/ModelManager.h"
 
 #include <memory>
@@ -24,87 +28,167 @@ struct Skybox
     std::string mPath;
 };
 
-// A linked shader program; every program has the uniform "projectionMatrix".
-struct ShaderProgram
-{
-    unsigned mProgram = 0;
-};
-
-// The renderer of the game: GL state, the shader table, the engine cameras and the screen
-// framebuffers, the skyboxes, the light tables and the renderers with per-frame content. It
-// owns the material, model and camera managers.
+// The renderer of the game: GL state, the shader table, the engine cameras, the skyboxes, the
+// light tables and the renderers with per-frame content. It owns the material, model and
+// camera managers. The core drives it: start-up, the frame's window clear, scene draw and
+// state reset, the window resize and the scene clear.
 class RenderEngine : public Singleton<RenderEngine>
 {
 public:
-    // Start-up, after the window and its context exist: loads the OpenGL functions through the
-    // current context and sets up what the frame's drawing needs. Ends the process when the
-    // OpenGL loader or FreeType cannot be started.
+    // Start-up, once, after the window and its context exist: loads the OpenGL functions
+    // through the current context, sets the GL state, builds the shader table and the engine
+    // camera. Throws std::runtime_error ("FAIL TO LOAD GLAD", "FAIL TO LOAD FREETYPE") when
+    // the OpenGL loader or FreeType cannot be started.
     void Init();
-    // Releases the GL objects and FreeType while the context still exists. Also run by the
-    // destructor; a second run does nothing.
+    // Releases the programs, the cameras' and renderers' GL objects and FreeType while the
+    // context still exists. Also run by the destructor; a second run does nothing.
     void Shutdown();
 
-    // Resolves the model, material and instance indices of render components whose changed
-    // flag is set or whose index is still -1.
-    void UpdateRenderables();
-    // Draws the scene through the camera into framebuffer (0 is the window).
-    void RenderGameScene(const CameraComponent& camera, const float3& cameraPosition,
-                         unsigned framebuffer, bool editorView);
-    // Place every 2D sprite, or every text, on the window from its anchor, position override
-    // and scale override, at the application's current window size (start-up, resize, scripts).
-    void UpdateRender2DAnchors();
-    void UpdateTextAnchors();
-    // The model matrix with its x and y scale and translation multiplied by the screen scale
-    // factors and the translation's w set to 1.
-    float4x4 ScaleToScreen(const float4x4& model) const;
+    // The engine camera at index; an index out of range logs "Camera index not found: " and
+    // the index, and gives camera 0.
+    Camera& GetCamera(unsigned index);
+    // The viewport becomes the whole window.
+    void ResetViewport();
 
-    // Re-creates the two screen framebuffers at the screen size; when one is incomplete the
-    // next is not made. The last one handled stays bound. Returns whether both are complete.
-    bool RecreateScreenFramebuffers();
-
+    // Index of the loaded skybox with exactly that path, -1 when none.
+    int FindSkybox(const std::string& path) const;
     // Adds the skybox file unless an entry with that path is loaded; makeCurrent makes the
     // entry current.
     void LoadSkybox(const std::string& path, bool makeCurrent);
 
-    // Resets the per-frame content of every renderer and model (frame step 13).
-    void ClearRenderers();
+    // What a scene file stores of the background. Reading a scene first drops the current
+    // skybox, then sets the clear colour and, when the scene uses one, loads its skybox and
+    // makes it current.
+    void ResetCurrentSkybox();
+    void SetSceneBackground(const float4& clearColor, bool useSkybox, const std::string& path);
+    // The path of the current skybox, null when none is current.
+    const std::string* CurrentSkyboxPath() const;
 
-    bool mInitialised = false;
-    int mScreenWidth = 0;
-    int mScreenHeight = 0;
-    unsigned mScreenFramebuffers[2] = {0, 0};
-    unsigned mScreenTextures[2] = {0, 0};
-    unsigned mEmptyVertexArray = 0;
-    std::vector<ShaderProgram> mShaders;
-    std::vector<Camera> mCameras;
-    float mScreenScaleX = 1.0f;
-    float mScreenScaleY = 1.0f;
+    // Resolves the model, material and instance indices of render components whose changed
+    // flag is set or whose index is still -1.
+    void UpdateRenderables();
+    // Draws the scene through the camera into framebuffer (0 is the window); the
+    // post-processing target is 0 for the game and 1 for the editor's game view.
+    void RenderGameScene(const CameraComponent& camera, const float3& cameraPosition,
+                         unsigned framebuffer, int postProcessingTarget);
+    // Place every 2D sprite, or every text, on the window from its anchor, position override
+    // and scale override, at the application's current window size (start-up, resize, scripts).
+    void UpdateRender2DAnchors();
+    void UpdateTextAnchors();
+    // The 2D pass of a scene draw: every active sprite whose material is a 2D one, back to
+    // front by z, with the camera's orthographic matrix; depth test and culling are off
+    // during the pass and on again after it.
+    void Draw2D(const float4x4& orthographic);
+    // The text pass of a scene draw: every active text through the text program with the
+    // camera's orthographic matrix.
+    void DrawText(const float4x4& orthographic);
+    // The model matrix with its x and y scale and translation multiplied by the screen scale
+    // factors and the translation's w set to 1.
+    float4x4 ScaleToScreen(const float4x4& model) const;
+
+    // The frame's window clear: framebuffer 0 cleared to opaque black, colour and depth.
+    void ClearWindow();
+    // The frame's state reset after the scene draw: no vertex array, program 0, and the
+    // default 2D texture on unit 0.
+    void ResetFrameState();
+    // Resets the per-frame content of every renderer and model.
+    void ClearRenderers();
+    // The window's client area changed (the size is already stored in the application): the
+    // viewport, every camera's framebuffer, the screen targets, camera 0's projection on
+    // every program, the 2D anchors and the screen scales.
+    void OnWindowResize(int width, int height);
+    // The scene clear: the light tables are emptied.
+    void ClearSceneLights();
+
+    // Binds the 1x1 default textures on their units again (2D on 0, cube map on 1), for a
+    // pass that bound something else there.
+    void RestoreDefaultTextures();
+
+    // Sets the matrices of an engine camera on every usable program.
+    void SetCameraUniforms(Camera& camera);
+
+    std::vector<Skybox> mSkyboxes;
+    float4 mClearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    int mCurrentSkybox = -1;
+    std::vector<Shader> mShaders;
+
+    // Gizmo instances by entity; the editor's selection clear resets it.
+    std::unordered_map<int, int> mGizmoInstances;
+    GridRenderer mGridRenderer;
 
     // Lights by entity; emptied by every scene clear.
     std::unordered_map<int, int> mPointLights;
     std::unordered_map<int, int> mDirectionalLights;
     std::unordered_map<int, int> mSpotLights;
 
-    int mCurrentSkybox = -1;
-    std::vector<Skybox> mSkyboxes;
-    float4 mSkyboxColor{0.0f, 0.0f, 0.0f, 1.0f};
-
-    // Gizmo instances by entity; the editor's selection clear resets it.
-    std::unordered_map<int, int> mGizmoInstances;
-
-    GridRenderer mGridRenderer;
+    bool mCullingEnabled = true;
     LineRenderer mLineRenderer{1000};
     LineRenderer mDebugLineRenderer{2000000};
     std::vector<IModel*> mModelList;
+
+    // Draws the one quad of every 2D sprite.
+    Mesh2DRenderer mQuadRenderer;
+    // The fonts, the first one the text renderer's.
+    std::vector<Font> mFonts;
+    TextRenderer mTextRenderer;
 
     MaterialManager mMaterialManager;
     ModelManager mModelManager;
     CameraManager mCameraManager;
 
+    int mInitialHeight = 0;
+    int mInitialWidth = 0;
+    float mScreenScaleX = 1.0f;
+    float mScreenScaleY = 1.0f;
+    std::vector<Camera> mCameras;
+
+    // Whether Init ran and Shutdown has not: GL calls are made only in between.
+    bool mInitialised = false;
+    // The two screen targets of the post-processing pass.
+    unsigned mScreenFramebuffers[2] = {0, 0};
+    unsigned mScreenTextures[2] = {0, 0};
+    // The core profile draws nothing without a bound vertex array, even without attributes.
+    unsigned mEmptyVertexArray = 0;
+    unsigned mDefaultTexture2D = 0;
+    unsigned mDefaultCubemap = 0;
+
 private:
     friend class Singleton<RenderEngine>;
     RenderEngine() = default;
     ~RenderEngine() override;
+
+    // Init's steps, in their order.
+    void LoadOpenGL();
+    void InitFreeType();
+    void SetGLState();
+    void CreateDefaultTextures();
+    void CreateDefaultMaterial();
+    void CreateBasicModels();
+    void CreateEditorCamera();
+    void LoadFonts();
+    void InitTextRenderer();
+    void InitGizmos();
+    void LoadDefaultSkybox();
+    void InitLineRenderers();
+    void InitPostProcessing();
+    void InitPointShadowMap();
+    void InitQuadRenderer();
+    void RecordWindowSize();
+    void PrintRendererName();
+
+    // Shutdown's steps that belong to other owners, in their order.
+    void DeletePrograms();
+    void ReleaseCameras();
+    void ReleaseModels();
+    void ReleaseSkyboxes();
+    void ReleaseImageBasedLighting();
+    void ReleaseLineRenderers();
+    void Release2D();
+    void ReleaseDefaults();
+
+    // Re-creates the two screen targets at the window size; the next is not made when one is
+    // incomplete. Returns whether both are complete.
+    bool CreateScreenTargets();
 
     // Pass 3 of UpdateRenderables: the material index of every sprite that is unresolved or
     // changed.

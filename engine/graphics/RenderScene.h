@@ -11,16 +11,13 @@ namespace TolvekEngine
 
 class RenderEngine;
 
-// Binds the framebuffer, clears it with the skybox colour while no skybox is current, and
+// Binds the framebuffer, clears it with the clear colour while no skybox is current, and
 // puts a camera's off-screen picture onto the window.
 void DrawGameScene(RenderEngine& render, const CameraComponent& camera,
-                   const float3& cameraPosition, unsigned framebuffer, bool editorView);
+                   const float3& cameraPosition, unsigned framebuffer, int postProcessingTarget);
 
 // The model, material and instance-model indices of the render components whose changed flag
 // is set or whose model index is still -1.
 void ResolveRenderables(RenderEngine& render);
-
-// A view matrix looking from eye along front with the given up direction.
-float4x4 LookAtMatrix(const float3& eye, const float3& front, const float3& up);
 
 } // namespace TolvekEngine

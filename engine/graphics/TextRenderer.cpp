@@ -5,6 +5,7 @@
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/RenderEngine.h"
+#include "engine/graphics/Shader.h"
 
 #include <glad/gl.h>
 
@@ -47,16 +48,13 @@ void TextRenderer::Destroy()
     mVertexArray = 0;
 }
 
-void TextRenderer::DrawTexts(unsigned program)
+void TextRenderer::DrawTexts(const Shader& shader)
 {
     if (mFont == nullptr || mVertexArray == 0)
         return;
     const auto& render = RenderEngine::GetInstance();
     const float sx = render.mScreenScaleX;
     const float sy = render.mScreenScaleY;
-    const GLint colourLocation = glGetUniformLocation(program, "u_textColor");
-    const GLint depthLocation = glGetUniformLocation(program, "u_depth");
-    const GLint alphaLocation = glGetUniformLocation(program, "u_alpha");
 
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(mVertexArray);
@@ -68,11 +66,11 @@ void TextRenderer::DrawTexts(unsigned program)
             continue;
         const Transform& transform = it.Get<Transform>();
         mText = component.text.ToString();
-        glUniform3f(colourLocation, component.color.x, component.color.y, component.color.z);
+        shader.SetVec3(component.color, "u_textColor");
         mPosition = transform.mPosition;
         mScale = transform.mScale;
-        glUniform1f(depthLocation, mPosition.z);
-        glUniform1f(alphaLocation, component.alpha);
+        shader.SetFloat(mPosition.z, "u_depth");
+        shader.SetFloat(component.alpha, "u_alpha");
 
         const int length = static_cast<int>(mText.size());
         int begin = 0, end = 0;
@@ -116,7 +114,8 @@ void TextRenderer::DrawTexts(unsigned program)
         }
     }
     glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    // "No texture" on unit 0 is the default one, so that samplers there still read a texture.
+    glBindTexture(GL_TEXTURE_2D, render.mDefaultTexture2D);
 }
 
 } // namespace TolvekEngine

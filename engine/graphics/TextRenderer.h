@@ -8,6 +8,7 @@ namespace TolvekEngine
 {
 
 struct Font;
+class Shader;
 
 // Draws the texts of the world glyph by glyph: one quad of six (x, y, u, v) vertices per
 // character, written into one small dynamic buffer before each draw.
@@ -16,9 +17,10 @@ class TextRenderer
 public:
     // Creates the vertex array and the 96-byte vertex buffer (attribute 0: four floats).
     void Init();
-    // Draws every active TextComponent at its Transform with the program (the text program,
-    // in use, its projection set by the caller). Glyph textures are bound on unit 0.
-    void DrawTexts(unsigned program);
+    // Draws every active TextComponent at its Transform with the text program (in use, its
+    // projection set by the caller). Glyph textures are bound on unit 0, which holds the
+    // default 2D texture again afterwards.
+    void DrawTexts(const Shader& shader);
     // Deletes the vertex array and buffer; the context has to be current.
     void Destroy();
 

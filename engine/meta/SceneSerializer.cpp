@@ -161,24 +161,23 @@ bool Serializer::SaveScene(EntityRegistry& registry, const std::string& path)
 void Serializer::SaveSkybox(JsonWriter& writer)
 {
     const RenderEngine& render = RenderEngine::GetInstance();
-    const bool current = render.mCurrentSkybox >= 0 &&
-                         static_cast<std::size_t>(render.mCurrentSkybox) < render.mSkyboxes.size();
+    const std::string* current = render.CurrentSkyboxPath();
     writer.Key("Skybox");
     writer.StartObject();
     writer.Key("skyboxPath");
-    WriteString(writer, current ? render.mSkyboxes[render.mCurrentSkybox].mPath : std::string());
+    WriteString(writer, current ? *current : std::string());
     writer.Key("useSkybox");
     writer.Uint(current ? 1u : 0u);
     writer.Key("skyboxColor");
     writer.StartObject();
     writer.Key("x");
-    WriteFloat(writer, render.mSkyboxColor.x);
+    WriteFloat(writer, render.mClearColor.x);
     writer.Key("y");
-    WriteFloat(writer, render.mSkyboxColor.y);
+    WriteFloat(writer, render.mClearColor.y);
     writer.Key("z");
-    WriteFloat(writer, render.mSkyboxColor.z);
+    WriteFloat(writer, render.mClearColor.z);
     writer.Key("w");
-    WriteFloat(writer, render.mSkyboxColor.w);
+    WriteFloat(writer, render.mClearColor.w);
     writer.EndObject();
     writer.EndObject();
 }
@@ -386,7 +385,7 @@ bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bo
 void Serializer::LoadSkybox(const JsonValue& root)
 {
     RenderEngine& render = RenderEngine::GetInstance();
-    render.mCurrentSkybox = -1;
+    render.ResetCurrentSkybox();
     auto section = root.FindMember("Skybox");
     if (section == root.MemberEnd() || !section->value.IsObject())
         return;
@@ -423,9 +422,7 @@ void Serializer::LoadSkybox(const JsonValue& root)
                 color = float4{parts[0], parts[1], parts[2], parts[3]};
         }
     }
-    render.mSkyboxColor = color;
-    if (use == 1)
-        render.LoadSkybox(path, true);
+    render.SetSceneBackground(color, use == 1, path);
 }
 
 void Serializer::LoadPrefabs(const JsonValue& root)

@@ -11,7 +11,9 @@ class HeartBeatScript
 public:
     explicit HeartBeatScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
+    // At the start of play: sound slot 0 of the entity's Audio (a looping heartbeat when the
+    // slot loops); nothing while that slot is already playing.
+    void Init(TolvekEngine::EntityRegistry* registry);
     void Update(TolvekEngine::EntityRegistry*) {}
     void Exit(TolvekEngine::EntityRegistry*) {}
 

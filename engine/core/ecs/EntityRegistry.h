@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/containers/OrderedMap.h"
 #include "engine/core/ecs/ComponentList.h"
 #include "engine/core/ecs/ComponentView.h"
 #include "engine/core/ecs/Entity.h"
 #include "engine/core/ecs/IComponentList.h"
+#include "engine/core/ecs/ScriptSection.h"
 #include "engine/core/ecs/TagManager.h"
-#include "engine/core/containers/OrderedMap.h"
-#include "engine/scripting/ScriptSection.h"
 
 #include <array>
 #include <cstdint>

@@ -14,6 +14,8 @@ struct InstanceModel
     std::string mId;
     std::string mPath;
     std::string mMaterial;
+    // The slot of the material, 0 (the default) until resolved.
+    int mMaterialIndex = 0;
 };
 
 class ModelManager

@@ -28,6 +28,9 @@ AppHarness::AppHarness()
     mRoot.Write("Assets/Settings/Settings.ini", kHarnessSettings);
     mRoot.Write("Assets/Scene/MainMenu.scene",
                 ReadFile(std::filesystem::path(TOLVEK_SOURCE_DIR) / "Assets/Scene/MainMenu.scene"));
+    // The render engine builds its programs from the shader folder at start-up.
+    std::filesystem::copy(std::filesystem::path(TOLVEK_SOURCE_DIR) / "Assets/Shaders",
+                          mRoot.Path() / "Assets/Shaders");
     ScopedWorkingDirectory cwd(mRoot.Path());
     TolvekEngine::TimeSystem::GetInstance().SetFixedStep(true);
     TolvekEngine::Platform::SetFocusOverride(true);

@@ -150,7 +150,7 @@ TEST_F(AppTest, TheFrameIsDrawnIntoTheWindow)
     registry.AddComponent<Transform>(camera);
     registry.AddComponent<CameraComponent>(camera);
     render.mCurrentSkybox = -1;
-    render.mSkyboxColor = {0.25f, 0.5f, 1.0f, 1.0f};
+    render.mClearColor = {0.25f, 0.5f, 1.0f, 1.0f};
     pixelBeforeSwap(0, 0); // the camera manager activates the camera at this frame
     EXPECT_EQ(render.mCameraManager.mActiveCamera, camera);
     EXPECT_NE(registry.GetComponent<CameraComponent>(camera).mFramebuffer, 0u);
@@ -160,7 +160,7 @@ TEST_F(AppTest, TheFrameIsDrawnIntoTheWindow)
     EXPECT_EQ(pixel[2], 255);
 
     registry.DestroyEntity(camera);
-    render.mSkyboxColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    render.mClearColor = {0.0f, 0.0f, 0.0f, 1.0f};
     mHarness->Turn();
     EXPECT_EQ(render.mCameraManager.mActiveCamera, -1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

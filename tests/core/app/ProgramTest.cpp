@@ -198,3 +198,19 @@ TEST(Program, EndsWhenTheDisplayGoesAway)
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);
 }
+
+// Without a 3.3 context the loader cannot start: the program logs it and ends with a failure
+// status instead of aborting.
+TEST(Program, WithoutAnOpenGL33ContextItEndsWithTheLoaderError)
+{
+    ChildProcess program({TOLVEK_EXECUTABLE}, TOLVEK_SOURCE_DIR, {"MESA_GL_VERSION_OVERRIDE=3.0"});
+    ASSERT_TRUE(program.Started());
+    int status = 0;
+    ASSERT_TRUE(program.WaitForExit(std::chrono::seconds(30), status));
+    std::string output;
+    ReadUntil(program.Output(), output, "\x01never", std::chrono::milliseconds(200));
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(output.find("[ENGINE] [ERROR] Fail to load GLAD"), std::string::npos) << output;
+    EXPECT_EQ(output.find("All systems are initialized."), std::string::npos) << output;
+}

@@ -23,7 +23,7 @@ void ScreenTextureSize(int index, int& width, int& height)
     glBindTexture(GL_TEXTURE_2D, RenderEngine::GetInstance().mScreenTextures[index]);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    RenderEngine::GetInstance().RestoreDefaultTextures();
 }
 } // namespace
 
@@ -139,8 +139,6 @@ TEST_F(AppTest, AResizeUpdatesTheSizeAndAMinimiseChangesNothing)
     mHarness->Turn();
     EXPECT_EQ(app.mWidth, 1024);
     EXPECT_EQ(app.mHeight, 576);
-    EXPECT_EQ(render.mScreenWidth, 1024);
-    EXPECT_EQ(render.mScreenHeight, 576);
     ScreenTextureSize(1, width, height);
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 576);
@@ -155,13 +153,16 @@ TEST_F(AppTest, AResizeUpdatesTheSizeAndAMinimiseChangesNothing)
     ScreenTextureSize(0, width, height);
     EXPECT_EQ(width, 1024);
 
-    // A zero height still makes the framebuffers again, but leaves the projection and the 2D
-    // scale alone.
+    // A zero height still makes the framebuffers again and resets the 2D scale, but leaves
+    // the projection alone.
     render.mScreenScaleX = render.mScreenScaleY = 2.0f;
+    const float4x4 projection = render.GetCamera(0).mPerspectiveMatrix;
     Platform::PushWindowResized(1024, 0);
     mHarness->Turn();
     EXPECT_EQ(app.mHeight, 0);
-    EXPECT_EQ(render.mScreenScaleX, 2.0f);
+    EXPECT_EQ(render.mScreenScaleX, 1.0f);
+    EXPECT_EQ(render.mScreenScaleY, 1.0f);
+    EXPECT_EQ(render.GetCamera(0).mPerspectiveMatrix.At(0, 0), projection.At(0, 0));
     Platform::PushWindowResized(1280, 720);
     mHarness->Turn();
     EXPECT_EQ(render.mScreenScaleX, 1.0f);

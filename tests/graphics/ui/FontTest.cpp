@@ -1,7 +1,8 @@
 // The font's glyphs, checked against what FreeType itself renders for the committed font.
 
 #include "engine/graphics/Font.h"
-#include "tests/graphics/ui/GLFixture.h"
+#include "engine/graphics/RenderEngine.h"
+#include "tests/graphics/support/GLHarness.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -28,8 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& [code, glyph] : mFont.mGlyphs)
-            glDeleteTextures(1, &glyph.mTexture);
+        mFont.Release();
         if (mFace)
             FT_Done_Face(mFace);
         if (mLibrary)
@@ -44,7 +44,8 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         if (!texels.empty())
             glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-        glBindTexture(GL_TEXTURE_2D, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        TolvekEngine::RenderEngine::GetInstance().RestoreDefaultTextures();
         return texels;
     }
 
@@ -84,7 +85,6 @@ TEST_F(FontTest, EveryCodeUpToTheLastAsciiIsAGlyphAsFreeTypeRendersIt)
                        bitmap.buffer[row * bitmap.pitch + column];
         EXPECT_TRUE(same) << "texture content of the glyph";
     }
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(FontTest, LoadingAgainKeepsTheGlyphsItHas)

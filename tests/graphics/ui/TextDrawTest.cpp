@@ -4,8 +4,7 @@
 #include "engine/core/components/TextComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/graphics/Font.h"
-#include "engine/graphics/TextRenderer.h"
+#include "engine/graphics/RenderEngine.h"
 #include "tests/graphics/ui/Pixels2D.h"
 #include "tests/support/EngineState.h"
 
@@ -44,21 +43,13 @@ protected:
         ASSERT_EQ(FT_Init_FreeType(&mLibrary), 0);
         ASSERT_EQ(FT_New_Face(mLibrary, "Assets/Fonts/TitanOne-Regular.ttf", 0, &mFace), 0);
         FT_Set_Pixel_Sizes(mFace, 0, 48);
-        mFont.Load(mLibrary);
-        mRenderer.Init();
-        mRenderer.mFont = &mFont;
-        mProgram = BuildProgram("text.vs", "text.fs");
-        ASSERT_NE(mProgram, 0u);
     }
     void TearDown() override
     {
         Registry().ClearEntities();
-        mRenderer.Destroy();
-        for (auto& [code, glyph] : mFont.mGlyphs)
-            glDeleteTextures(1, &glyph.mTexture);
-        glDeleteProgram(mProgram);
         FT_Done_Face(mFace);
         FT_Done_FreeType(mLibrary);
+        GLTest::TearDown();
     }
 
     static EntityRegistry& Registry() { return ECSWorld::GetInstance().mRegistry; }
@@ -98,33 +89,28 @@ protected:
         return {left, bottom, left + m.mWidth * scale, bottom + m.mRows * scale};
     }
 
-    void Draw(OffscreenTarget& target)
+    // The text pass as the scene draw runs it after the 2D pass: depth test off, blending on.
+    static void Draw(const OffscreenTarget& target)
     {
-        ASSERT_TRUE(target.Complete());
+        target.Clear({0.0f, 0.0f, 0.0f, 1.0f});
         glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(mProgram);
-        const float4x4 ortho = PixelOrthographic(kTargetWidth, kTargetHeight);
-        glUniformMatrix4fv(glGetUniformLocation(mProgram, "projectionMatrix"), 1, GL_FALSE,
-                           ortho.Data());
-        mRenderer.DrawTexts(mProgram);
-        glUseProgram(0);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        RenderEngine::GetInstance().DrawText(HarnessOrthographic());
+        glEnable(GL_DEPTH_TEST);
+        ExpectNoGLError();
     }
 
     // Nothing but green inside the boxes (one pixel of slack for the rasteriser), nothing at
     // all outside them, and each box with a glyph shows clearly green somewhere.
-    void ExpectGreenOnlyIn(const OffscreenTarget& target, const std::vector<Box>& boxes)
+    static void ExpectGreenOnlyIn(const OffscreenTarget& target, const std::vector<Box>& boxes)
     {
-        const auto pixels = target.ReadAll();
+        target.Bind();
+        const auto pixels = ReadAllPixels();
         std::vector<bool> seen(boxes.size(), false);
         int stray = 0, notGreen = 0;
-        for (int y = 0; y < kTargetHeight; ++y)
-            for (int x = 0; x < kTargetWidth; ++x)
+        for (int y = 0; y < kHarnessHeight; ++y)
+            for (int x = 0; x < kHarnessWidth; ++x)
             {
-                const unsigned char* p = &pixels[(y * kTargetWidth + x) * 4];
+                const unsigned char* p = &pixels[(y * kHarnessWidth + x) * 4];
                 const float cx = x + 0.5f, cy = y + 0.5f;
                 bool inside = false;
                 for (size_t i = 0; i < boxes.size(); ++i)
@@ -156,9 +142,6 @@ protected:
 
     FT_Library mLibrary = nullptr;
     FT_Face mFace = nullptr;
-    Font mFont{"Assets\\Fonts\\TitanOne-Regular.ttf"};
-    TextRenderer mRenderer;
-    unsigned mProgram = 0;
 };
 
 TEST_F(TextDrawTest, TheDefaultTextDrawsGreenInItsGlyphBoxes)
@@ -171,7 +154,7 @@ TEST_F(TextDrawTest, TheDefaultTextDrawsGreenInItsGlyphBoxes)
     float x = 4.0f;
     for (char c : std::string("default text"))
         boxes.push_back(Place(c, x, 60.0f, kScale));
-    ASSERT_LT(x, kTargetWidth) << "the text fits the target";
+    ASSERT_LT(x, kHarnessWidth) << "the text fits the target";
     ExpectGreenOnlyIn(target, boxes);
 }
 

@@ -91,7 +91,7 @@ TEST_F(SceneFile, TheShippedMenuSceneIsAnEmptyWorldInTheWrittenForm)
 
 TEST_F(SceneFile, AnEmptyWorldWritesEveryListEmpty)
 {
-    RenderEngine::GetInstance().mSkyboxColor = float4{0.3f, 0.0f, 1.0f, 0.5f};
+    RenderEngine::GetInstance().mClearColor = float4{0.3f, 0.0f, 1.0f, 0.5f};
     const std::string text = SaveText();
     EXPECT_NE(text.find("\"skyboxPath\": \"\",\n        \"useSkybox\": 0,"), std::string::npos);
     EXPECT_NE(text.find("\"x\": 0.30000001192092896,"), std::string::npos);
@@ -264,17 +264,17 @@ TEST_F(SceneFile, SkyboxColourNeedsAllFourComponentsAndTheSkyboxTheInteger1)
         Reset();
         RenderEngine& render = RenderEngine::GetInstance();
         render.LoadSkybox("before.skybox", true);
-        render.mSkyboxColor = kept;
+        render.mClearColor = kept;
         ASSERT_TRUE(LoadText(std::string("{") + c.skybox + "}")) << c.what;
         EXPECT_EQ(render.mCurrentSkybox != -1, c.current) << c.what;
         if (c.current)
         {
             EXPECT_EQ(render.mSkyboxes[render.mCurrentSkybox].mPath, "a.skybox") << c.what;
         }
-        EXPECT_FLOAT_EQ(render.mSkyboxColor.x, c.color.x) << c.what;
-        EXPECT_FLOAT_EQ(render.mSkyboxColor.y, c.color.y) << c.what;
-        EXPECT_FLOAT_EQ(render.mSkyboxColor.z, c.color.z) << c.what;
-        EXPECT_FLOAT_EQ(render.mSkyboxColor.w, c.color.w) << c.what;
+        EXPECT_FLOAT_EQ(render.mClearColor.x, c.color.x) << c.what;
+        EXPECT_FLOAT_EQ(render.mClearColor.y, c.color.y) << c.what;
+        EXPECT_FLOAT_EQ(render.mClearColor.z, c.color.z) << c.what;
+        EXPECT_FLOAT_EQ(render.mClearColor.w, c.color.w) << c.what;
     }
 }
 
@@ -334,7 +334,7 @@ TEST_F(SceneFile, APreloadAppliesTheSkyboxAndQueuesAssetsButMakesNoEntity)
     ASSERT_TRUE(Load(Fixture("RoundTrip.scene"), false, false));
     EXPECT_EQ(Registry().GetLiveCount(), 0);
     EXPECT_NE(RenderEngine::GetInstance().mCurrentSkybox, -1);
-    EXPECT_FLOAT_EQ(RenderEngine::GetInstance().mSkyboxColor.z, 0.3f);
+    EXPECT_FLOAT_EQ(RenderEngine::GetInstance().mClearColor.z, 0.3f);
     EXPECT_NE(Registry().FindArchetypeId("Probe.prefab"), -1); // prefab files are read at once
 }
 

@@ -172,6 +172,37 @@ TEST_F(PhysicsWorld, AComponentWithoutABodyLeavesItsTransformAlone)
     EXPECT_FLOAT_EQ(TransformOf(child).mPosition.x, 4.0f);
 }
 
+TEST_F(PhysicsWorld, StaticBodiesFollowTheirTransformsEveryFrame)
+{
+    const int entity = Place(float3{1.0f, 0.0f, 0.0f}, float3{0.0f, 30.0f, 0.0f});
+    RigidBody& body = AddBody(entity, 0.0f, float3{0.5f, 0.5f, 0.5f},
+                              [](RigidBody& b) {
+                                  b.mOffset = float3{0.0f, 0.1f, 0.0f};
+                              });
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    const float3 settled = TransformOf(entity).mPosition;
+    EXPECT_NEAR(settled.x, 1.0f, 1e-6f);
+
+    // A script's move of the body is undone by the next frame, as the Transform says.
+    body.SetPosition(float3{7.0f, 0.0f, 0.0f});
+    Frame();
+    EXPECT_FLOAT_EQ(body.GetPosition().x, settled.x);
+    EXPECT_FLOAT_EQ(TransformOf(entity).mPosition.x, settled.x);
+
+    // A new Transform reaches the motion state, and the rotation the body.
+    TransformOf(entity).mPosition = float3{4.0f, 0.0f, 0.0f};
+    EulerDegreesToQuat(float3{0.0f, 60.0f, 0.0f}, TransformOf(entity).mQuat);
+    const Quaternion turned = TransformOf(entity).mQuat;
+    Frame();
+    EXPECT_NEAR(body.GetPosition().x, 4.0f, 1e-6f);
+    EXPECT_NEAR(body.mBody->getWorldTransform().getRotation().y(), turned.y, 1e-6f);
+    EXPECT_NEAR(TransformOf(entity).mPosition.x, 4.0f, 1e-6f);
+    TransformOf(entity).mDirty = false;
+    Frame();
+    EXPECT_TRUE(TransformOf(entity).mDirty);
+}
+
 TEST_F(PhysicsWorld, PickingBoxesFollowTheirTransformsInPlay)
 {
     const int entity = Place(float3{});
