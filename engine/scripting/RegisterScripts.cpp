@@ -18,13 +18,6 @@ namespace TolvekEngine
 namespace
 {
 
-// The sound listener is the owner of the first player camera script in dense order.
-int FirstPlayerCamera(EntityRegistry& registry)
-{
-    const auto list = registry.mScriptSection.GetList<PlayerCameraScript>();
-    return list != nullptr && list->mCount > 0 ? list->mData[0].mOwner : -1;
-}
-
 // Its list, full name and update switch in the script section, then its inspector adaptor and
 // its serializer adaptor, both on that same list.
 template <typename T> void RegisterScript(ECSWorld& world)
@@ -32,6 +25,13 @@ template <typename T> void RegisterScript(ECSWorld& world)
     world.mRegistry.mScriptSection.RegisterScript<T>();
     TolvekEditor::InspectorDispatcher::GetInstance().RegisterScript<T>(world.mRegistry);
     Serializer::GetInstance().RegisterScript<T>(world.mRegistry, ScriptTypeInfo<T>::kFullName);
+}
+
+// The sound listener is the owner of the first player camera script in dense order.
+int FirstPlayerCamera(EntityRegistry& registry)
+{
+    const auto list = registry.mScriptSection.GetList<PlayerCameraScript>();
+    return list != nullptr && list->mCount > 0 ? list->mData[0].mOwner : -1;
 }
 
 // The navigation mesh's answer to a cell's path request.
