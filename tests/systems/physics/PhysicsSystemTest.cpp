@@ -1,4 +1,5 @@
 #include "engine/core/SceneManager.h"
+#include "engine/meta/Serializer.h"
 #include "tests/systems/physics/PhysicsTestSupport.h"
 
 #include <cmath>
@@ -435,7 +436,7 @@ TEST_F(PhysicsWorld, ReloadingAPlayedSceneKeepsTheWorldBounded)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << PlayScene();
     }
-    Serializer& files = ECSWorld::GetInstance().mSerializer;
+    Serializer& files = Serializer::GetInstance();
     for (int reload = 0; reload < 20; ++reload)
     {
         ClearScene();
