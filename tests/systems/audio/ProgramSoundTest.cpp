@@ -118,7 +118,11 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
     const pid_t pid =
         StartProgram(dir.Path(), {"ALSOFT_CONF=" + config.string()}, {"ALSOFT_DRIVERS"});
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // The device opens with the first scene; from then on the program plays for a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(recording) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_TRUE(WaitForExit(pid, std::chrono::seconds(30), status)) << "the program did not end";
