@@ -7,6 +7,7 @@
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/systems/AudioSystem.h"
 #include "game/scripts/PlayerCameraScript.h"
+#include "game/scripts/ScriptTypeTable.h"
 #include "platform/Window.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,9 @@
 #include "engine/core/components/SkeletalAnimationComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/assets/SkeletalModelFile.h"
 
 #include <algorithm>
@@ -48,6 +50,10 @@ AnimationSystem::AnimationSystem()
     mFrameModelSets.reserve(kSlotCount);
     mFrameAnimations.reserve(kSlotCount);
     mSkeletalModels.reserve(kSlotCount);
+    // Never more active entries than slots: room for all of them up front keeps the animators
+    // where GetActiveSkeletalAnimator found them while others bind.
+    mActiveFrameAnimations.reserve(kSlotCount);
+    mActiveSkeletalAnimators.reserve(kSlotCount);
     mFrameSlots.fill(-1);
     mSkeletalSlots.fill(-1);
 }
@@ -115,6 +121,9 @@ void AnimationSystem::Update()
         }
         if (component.mMaterialIndex == -1)
             component.mMaterialIndex = MaterialIndexOf(component.mMaterial);
+        // A slot freed under the component (a clear while it lived) binds again.
+        if (component.mInstanceIndex != -1 && !IsBoundSlot(component.mInstanceIndex))
+            component.mInstanceIndex = -1;
         if (component.mInstanceIndex == -1)
         {
             component.mInstanceIndex = ActivateSkeletalAnimator(component);
@@ -165,6 +174,85 @@ void AnimationSystem::UpdateTimers()
     }
 
     time.mTimings[5] = TimeSystem::SteadyNow() - start;
+}
+
+Material* AnimationSystem::DrawMaterial(int32_t materialIndex)
+{
+    MaterialManager& materials = MaterialManager::GetInstance();
+    if (materialIndex != -1)
+        if (Material* material = materials.GetMaterial(materialIndex).get())
+            return material;
+    return materials.GetMaterial(0).get();
+}
+
+void AnimationSystem::Draw(const Shader& shader)
+{
+    // The shadow programs draw every animation whatever its material's program.
+    constexpr int kFirstShadowProgram = 12;
+    constexpr int kLastShadowProgram = 14;
+    constexpr int kSkinnedProgram = 11;
+    const bool shadowPass =
+        shader.mIndex >= kFirstShadowProgram && shader.mIndex <= kLastShadowProgram;
+    shader.SetInt(1, "u_isAffectedByLight");
+    auto& registry = ECSWorld::GetInstance().mRegistry;
+
+    const auto frames = registry.GetView<AnimationComponent, Transform>();
+    for (auto it = frames.begin(); it != frames.end(); ++it)
+    {
+        const AnimationComponent& component = it.template Get<AnimationComponent>();
+        const int32_t slot = component.mInstanceIndex;
+        if (!component.mIsVisible || slot < 0 || slot >= kSlotCount || mFrameSlots[slot] < 0)
+            continue;
+        const FrameAnimation& animation = mActiveFrameAnimations[mFrameSlots[slot]];
+        if (animation.mModelSetIndex < 0 ||
+            static_cast<size_t>(animation.mModelSetIndex) >= mFrameModelSets.size() ||
+            animation.mModelIndices.empty())
+            continue;
+        FrameModelSet& set = mFrameModelSets[animation.mModelSetIndex];
+        const int32_t modelIndex =
+            animation.mModelIndices[animation.mCurrentFrame % animation.mModelIndices.size()];
+        if (modelIndex < 0 || modelIndex >= set.mCount)
+            continue;
+        Material* material = DrawMaterial(component.mMaterialIndex);
+        if (!material || (!shadowPass && material->GetShaderIndex() != shader.mIndex))
+            continue;
+        material->SetUniforms(shader, 1.0f);
+        material->BindTextures();
+        Transform& transform = it.template Get<Transform>();
+        RefreshModelMatrix(transform);
+        Model& model = set.mModels[modelIndex];
+        model.SetModelMatrix(transform.mModel);
+        for (MeshRenderer& renderer : *model.mRenderers)
+            renderer.Draw();
+        material->UnbindTextures();
+    }
+
+    auto list = registry.GetComponentList<SkeletalAnimationComponent>();
+    for (int i = 0; i < list->mCount; ++i)
+    {
+        const SkeletalAnimationComponent& component = list->mData[i];
+        if (!component.mIsVisible || component.mInstanceIndex == -1)
+            continue;
+        SkeletalAnimator* animator = GetActiveSkeletalAnimator(component.mInstanceIndex);
+        Material* material = DrawMaterial(component.mMaterialIndex);
+        if (!animator || !material)
+            continue;
+        if (shader.mIndex == kSkinnedProgram)
+        {
+            // The skinned program tells a Blinn material from a PBR one by which of the two
+            // kind uniforms the material set.
+            shader.SetInt(-1, "materialIndex");
+            shader.SetInt(-1, "material.index");
+        }
+        material->SetUniforms(shader, 1.0f);
+        material->BindTextures();
+        for (SkeletalMeshRenderer& renderer : animator->mModel.mRenderers)
+        {
+            renderer.mMesh.UploadBoneMatrices(shader.mProgram);
+            renderer.Draw();
+        }
+        material->UnbindTextures();
+    }
 }
 
 void AnimationSystem::Clear()

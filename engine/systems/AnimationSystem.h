@@ -17,6 +17,9 @@ struct SkeletalAnimationComponent;
 namespace TolvekEngine
 {
 
+class Material;
+class Shader;
+
 // Binds animation components to playing animations, advances them and draws them for the
 // render passes. Components keep a slot of one of the two slot tables; a slot names an entry
 // of the active list of its kind and stays valid while that list is compacted.
@@ -34,6 +37,10 @@ public:
     // While the game runs: advances the frame animations and the visible skeletal animators by
     // the frame time.
     void UpdateTimers();
+    // A render pass: every visible frame animation whose material uses the pass's program (the
+    // shadow programs draw all), then every visible skinned model with its bones; the caller
+    // has made the program current.
+    void Draw(const Shader& shader);
     // Scene clear: every active animation and animator goes and every slot is free again; the
     // templates, skeletal models and named animators stay.
     void Clear();
@@ -86,6 +93,8 @@ private:
     // an animator file's content with the model it names.
     static void LoadSkeletalModelRequest(const AssetRequest& request);
     static void LoadAnimatorRequest(AnimatorLoadRequest& request);
+    // The material of a component's index: slot 0 for -1 or a free slot.
+    static Material* DrawMaterial(int32_t materialIndex);
     // Whether the slot names an active animator.
     bool IsBoundSlot(int32_t slot) const;
 };

@@ -141,7 +141,7 @@ public:
     }
 
     // Creates T's list (replacing one already filed) and files T's short name, unless that name
-    // is taken. The inspector adaptor is made by ECSWorld::RegisterComponent.
+    // is taken. The inspector and serializer adaptors are made by RegisterComponents.
     template <typename T> void RegisterComponentList();
 
     template <typename T> std::shared_ptr<ComponentList<T>> GetComponentList() const

@@ -18,6 +18,8 @@
 
 #include <glad/gl.h>
 
+#include <optional>
+
 using namespace TolvekEngine;
 using namespace TolvekTest;
 
@@ -358,7 +360,19 @@ TEST_F(MaterialUniforms, SamplersNameTheirTexturesUnitsOrTheDefault)
 class TextureNames : public MaterialPixels
 {
 protected:
-    ScratchRoot mRoot;
+    // Made once the harness has started, which sets the working directory itself.
+    void SetUp() override
+    {
+        MaterialPixels::SetUp();
+        mScratch.emplace();
+    }
+    void TearDown() override
+    {
+        mScratch.reset();
+        MaterialPixels::TearDown();
+    }
+    std::optional<ScratchRoot> mScratch;
+    ScratchRoot& mRoot() { return *mScratch; }
 };
 
 TEST_F(TextureNames, ResolveToSharedResources)
@@ -372,8 +386,8 @@ TEST_F(TextureNames, ResolveToSharedResources)
     EXPECT_NE(reference.lock()->mTexture.mId, 0u);
 
     // Names that differ only in their folders share one resource, loaded from the first.
-    mRoot.Dir().Write("One/brick.texture", TextureFileBytes(1, 1, 1, {10}));
-    mRoot.Dir().Write("Two/brick.texture", TextureFileBytes(2, 1, 1, {20, 30}));
+    mRoot().Dir().Write("One/brick.texture", TextureFileBytes(1, 1, 1, {10}));
+    mRoot().Dir().Write("Two/brick.texture", TextureFileBytes(2, 1, 1, {20, 30}));
     TextureReference first;
     TextureReference second;
     EXPECT_TRUE(LoadTextureByName("One\\brick.texture", first));
@@ -382,7 +396,7 @@ TEST_F(TextureNames, ResolveToSharedResources)
     EXPECT_EQ(second.lock()->mTexture.mWidth, 1);
 
     // Forward slashes resolve.
-    mRoot.Dir().Write("Three/Deep/slate.texture", TextureFileBytes(1, 1, 1, {5}));
+    mRoot().Dir().Write("Three/Deep/slate.texture", TextureFileBytes(1, 1, 1, {5}));
     TextureReference slashed;
     EXPECT_TRUE(LoadTextureByName("Three/Deep/slate.texture", slashed));
     EXPECT_EQ(slashed.lock()->GetName(), "slate.texture");
@@ -403,8 +417,8 @@ TEST_F(TextureNames, ResolveToSharedResources)
 
 TEST_F(TextureNames, TexturedFilesRoundTripWithResolvedTextures)
 {
-    mRoot.Dir().Write("Assets/GameAssets/Textures/wall.texture",
-                      TextureFileBytes(1, 1, 3, {1, 2, 3}));
+    mRoot().Dir().Write("Assets/GameAssets/Textures/wall.texture",
+                        TextureFileBytes(1, 1, 3, {1, 2, 3}));
     const std::string wall = "Assets\\GameAssets\\Textures\\wall.texture";
     auto& manager = MaterialManager::GetInstance();
 
@@ -469,8 +483,8 @@ TEST_F(TextureNames, TexturedFilesRoundTripWithResolvedTextures)
 
 TEST_F(TextureNames, ANameOfTheWrongTypeResolvesAsEmpty)
 {
-    mRoot.Dir().Write("in.material",
-                      R"({"Material": "BlinnTextureMaterial", "Structure": {"id": "w",
+    mRoot().Dir().Write("in.material",
+                        R"({"Material": "BlinnTextureMaterial", "Structure": {"id": "w",
                           "mDiffuseTextureName": 7, "mSpecularTextureName": ["x"]}})");
     auto material = std::dynamic_pointer_cast<BlinnTextureMaterial>(
         MaterialManager::GetInstance().LoadFile("in.material"));

@@ -1,4 +1,5 @@
 #include "engine/core/SceneManager.h"
+#include "engine/meta/Serializer.h"
 #include "tests/systems/physics/PhysicsTestSupport.h"
 
 #include <cmath>
@@ -364,6 +365,30 @@ TEST_F(PhysicsWorld, AClearLeavesAnEmptyWorldWithItsGravity)
     EXPECT_FLOAT_EQ(gravity.x(), 0.0f);
 }
 
+TEST_F(PhysicsWorld, ShutdownTwiceIsHarmlessAndInitBuildsAFreshWorld)
+{
+    Floor();
+    AddGhost(Place(float3{}), float3{1.0f, 1.0f, 1.0f});
+    Registry().ClearEntities();
+    Physics().Shutdown();
+    Physics().Shutdown();
+    EXPECT_EQ(Physics().mWorld, nullptr);
+    EXPECT_EQ(Physics().mBroadphase, nullptr);
+    EXPECT_EQ(Physics().mShapes.size(), 0);
+    float3 hit{1.0f, 1.0f, 1.0f};
+    EXPECT_EQ(Physics().RayCast(float3{0.0f, 5.0f, 0.0f}, float3{0.0f, -5.0f, 0.0f}, hit), -1);
+    Frame(); // nothing to step
+    // Without a world nothing is built, and nothing leaks.
+    const int entity = Place(float3{});
+    EXPECT_EQ(AddBody(entity, 1.0f, float3{0.5f, 0.5f, 0.5f}).mBody, nullptr);
+    Registry().ClearEntities();
+
+    Physics().Init();
+    ASSERT_NE(Physics().mWorld, nullptr);
+    EXPECT_FLOAT_EQ(Physics().mWorld->getGravity().y(), -9.8f);
+    EXPECT_EQ(ObjectCount(), 0);
+}
+
 // A scene of a floor, walls, a ghost and cells, as the scene files store them.
 std::string PlayScene()
 {
@@ -411,7 +436,7 @@ TEST_F(PhysicsWorld, ReloadingAPlayedSceneKeepsTheWorldBounded)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << PlayScene();
     }
-    Serializer& files = ECSWorld::GetInstance().mSerializer;
+    Serializer& files = Serializer::GetInstance();
     for (int reload = 0; reload < 20; ++reload)
     {
         ClearScene();
