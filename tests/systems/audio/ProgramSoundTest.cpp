@@ -123,7 +123,7 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!fs::exists(recording) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::seconds(4));
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_TRUE(WaitForExit(pid, std::chrono::seconds(30), status)) << "the program did not end";
@@ -162,6 +162,9 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
 
     // The loop sounds to the end. It is music: heard at the listener whatever the entity's
     // distance, in both ears alike.
+    std::string profile; // the level of every quarter second, shown when a check fails
+    for (double t = 0.0; t + 0.25 <= length; t += 0.25)
+        profile += std::to_string(block.Rms(0, t, t + 0.25)).substr(0, 6) + " ";
     // The window ends shortly before the last sound: between the quit and the closing of the
     // device the writer records silence, longer on a loaded machine.
     std::size_t lastLoud = 0;
@@ -176,8 +179,8 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
     RecordProperty("left", std::to_string(left));
     RecordProperty("expected", std::to_string(expected));
     RecordProperty("seconds", std::to_string(length));
-    EXPECT_NEAR(left / right, 1.0, 0.01);
-    EXPECT_NEAR(left, expected, 0.05 * expected);
+    EXPECT_NEAR(left / right, 1.0, 0.01) << profile;
+    EXPECT_NEAR(left, expected, 0.05 * expected) << profile;
     const double crossingsPerSecond = block.ZeroCrossings(0, from, to) / (to - from);
-    EXPECT_NEAR(crossingsPerSecond, 2 * 440.0, 0.03 * 2 * 440.0);
+    EXPECT_NEAR(crossingsPerSecond, 2 * 440.0, 0.03 * 2 * 440.0) << profile;
 }
