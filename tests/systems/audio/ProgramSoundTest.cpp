@@ -7,13 +7,15 @@
 #include "tests/support/ShellSupport.h"
 #include "tests/support/TestSounds.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -119,11 +121,18 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
     const pid_t pid =
         StartProgram(dir.Path(), {"ALSOFT_CONF=" + config.string()}, {"ALSOFT_DRIVERS"});
     ASSERT_GT(pid, 0);
-    // The device opens with the first scene; from then on the program plays for a while.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(recording) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // The device opens at start-up and records silence until the scene's sound starts, which
+    // on a loaded machine can take seconds: wait for the first sample that is not silent (the
+    // writer's header is done well before byte 128), then let the loop play on for a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto soundStarted = [&recording] {
+        std::ifstream in(recording, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes.size() > 128 && bytes.find_first_not_of('\0', 128) != std::string::npos;
+    };
+    while (!soundStarted() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_TRUE(WaitForExit(pid, std::chrono::seconds(30), status)) << "the program did not end";
