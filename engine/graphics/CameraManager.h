@@ -13,8 +13,8 @@ class CameraManager
 public:
     static CameraManager& GetInstance();
 
-    // Frame step 9: framebuffers for new camera components and for those whose changed flag is
-    // set (the flag stays), then the camera flagged active becomes the active one.
+    // The frame's FrameStep::Cameras: framebuffers for new camera components and for those whose
+    // changed flag is set (the flag stays), then the camera flagged active becomes the active one.
     void Update();
     // Scene clear: every camera framebuffer goes; no camera is active.
     void Clear();

@@ -410,6 +410,21 @@ void EntityRegistry::RemoveComponentByName(int entity, const std::string& name)
     }
 }
 
+void ComponentTraits<Tags>::AfterEntityRead(EntityRegistry& registry, Tags& tags, int entity)
+{
+    TagManager& tagManager = registry.mTagManager;
+    // A second read of the same entity's tag (a scene that lists Tags twice, a re-read) only
+    // changes the stored name; the entity stays in the set it was filed in.
+    if (tagManager.mTagOfEntity.find(entity) != tagManager.mTagOfEntity.end())
+    {
+        return;
+    }
+    const int tagId = tagManager.GetOrCreateTagId(tags.mName.ToString());
+    tags.mTagId = tagId;
+    tagManager.mSets[tagId].Add(entity);
+    tagManager.mTagOfEntity[entity] = tagId;
+}
+
 void EntityRegistry::RemoveTag(int entity)
 {
     if (ComponentList<Tags>* list = FindList<Tags>())
