@@ -19,7 +19,7 @@ namespace
 constexpr size_t kPendingReserve = 100;
 constexpr size_t kRecordGrowth = 50;
 
-std::vector<int>* EditorEntityList()
+OrderedIdList* EditorEntityList()
 {
     return &TolvekEditor::ECSEditorHandler::GetInstance().mEntities;
 }
