@@ -31,7 +31,7 @@ ALLOWED=(
 #   SDL: platform (its ImGui back end included); OpenAL and libsndfile: platform.
 HEADERS=('^(glad/|GL/)' '^(btBullet|BulletCollision/|BulletDynamics/|LinearMath/)' '^SDL' '^(AL/|sndfile)')
 PLACES=(
-    '^(engine/graphics/|platform/|engine/systems/(Particle|Skinned)[A-Za-z]*\.(h|cpp)$)'
+    '^(engine/graphics/|platform/|engine/systems/(Particle|Skinned|Skeletal)[A-Za-z]*\.(h|cpp)$)'
     '^(engine/systems/|engine/graphics/[A-Za-z]*Cull[A-Za-z]*\.(h|cpp)$)'
     '^platform/'
     '^platform/'

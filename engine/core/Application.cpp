@@ -354,10 +354,12 @@ void InitSystems()
     PhysicsSystem::GetInstance().Init();
     TolvekEditor::EditorManager::GetInstance().Init();
     ParticleSystem::GetInstance().Init();
-    AnimationSystem::GetInstance();
+    AnimationSystem::GetInstance().Init();
     AISystem::GetInstance().Init();
-    for (auto& count : NavMeshSystem::GetInstance().mCellCounts)
-        count = 0;
+    auto& navigation = NavMeshSystem::GetInstance();
+    navigation.mRBCCount = 0;
+    navigation.mWBCCount = 0;
+    navigation.mPlateletCount = 0;
     TV_ENGINE_LOG()->info("All systems are initialized.");
 }
 

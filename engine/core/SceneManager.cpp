@@ -15,6 +15,7 @@
 #include "engine/scripting/ScriptHooks.h"
 #include "engine/systems/AnimationSystem.h"
 #include "engine/systems/AudioSystem.h"
+#include "engine/systems/NavMeshSystem.h"
 #include "engine/systems/PhysicsSystem.h"
 
 #include "platform/KeyCodes.h"
@@ -138,6 +139,9 @@ void ClearScene()
 
     // Templates and prefab paths outlive the scene; only the record of live instances goes.
     ArchetypeManager::GetInstance().ClearInstances();
+
+    // With play on, the next scene gets a navigation mesh of its own.
+    NavMeshSystem::GetInstance().OnSceneCleared();
 }
 
 } // namespace TolvekEngine

@@ -6,6 +6,7 @@
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/Mesh2DRenderer.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/TextRenderer.h"
@@ -74,6 +75,10 @@ public:
     // and scale override, at the application's current window size (start-up, resize, scripts).
     void UpdateRender2DAnchors();
     void UpdateTextAnchors();
+    // The 2D pass of a scene draw: every active sprite whose material is a 2D one, back to
+    // front by z, with the camera's orthographic matrix; depth test and culling are off
+    // during the pass and on again after it.
+    void Draw2D(const float4x4& orthographic);
     // The text pass of a scene draw: every active text through the text program with the
     // camera's orthographic matrix.
     void DrawText(const float4x4& orthographic);
@@ -121,6 +126,8 @@ public:
     LineRenderer mDebugLineRenderer{2000000};
     std::vector<IModel*> mModelList;
 
+    // Draws the one quad of every 2D sprite.
+    Mesh2DRenderer mQuadRenderer;
     // The fonts, the first one the text renderer's.
     std::vector<Font> mFonts;
     TextRenderer mTextRenderer;
@@ -157,6 +164,8 @@ private:
     void CreateDefaultTextures();
     void CreateDefaultMaterial();
     void CreateBasicModels();
+    // Hands the asset queues' requests to the material and model managers.
+    void InstallAssetLoaders();
     void CreateEditorCamera();
     void LoadFonts();
     void InitTextRenderer();
@@ -176,7 +185,7 @@ private:
     void ReleaseSkyboxes();
     void ReleaseImageBasedLighting();
     void ReleaseLineRenderers();
-    void ReleaseText();
+    void Release2D();
     void ReleaseDefaults();
 
     // Re-creates the two screen targets at the window size; the next is not made when one is

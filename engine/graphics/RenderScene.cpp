@@ -13,40 +13,6 @@
 
 namespace TolvekEngine
 {
-namespace
-{
-float3 Normalised(const float3& v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (length <= 0.0f)
-        return v;
-    return {v.x / length, v.y / length, v.z / length};
-}
-
-float3 Cross(const float3& a, const float3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float Dot(const float3& a, const float3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-} // namespace
-
-float4x4 LookAtMatrix(const float3& eye, const float3& front, const float3& up)
-{
-    const float3 f = Normalised(front);
-    const float3 s = Normalised(Cross(f, up));
-    const float3 u = Cross(s, f);
-    float4x4 m;
-    m[0] = {s.x, u.x, -f.x, 0.0f};
-    m[1] = {s.y, u.y, -f.y, 0.0f};
-    m[2] = {s.z, u.z, -f.z, 0.0f};
-    m[3] = {-Dot(s, eye), -Dot(u, eye), Dot(f, eye), 1.0f};
-    return m;
-}
-
 void DrawGameScene(RenderEngine& render, const CameraComponent&, const float3&,
                    unsigned framebuffer, int)
 {

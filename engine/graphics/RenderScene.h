@@ -20,7 +20,4 @@ void DrawGameScene(RenderEngine& render, const CameraComponent& camera,
 // is set or whose model index is still -1.
 void ResolveRenderables(RenderEngine& render);
 
-// A view matrix looking from eye along front with the given up direction.
-float4x4 LookAtMatrix(const float3& eye, const float3& front, const float3& up);
-
 } // namespace TolvekEngine

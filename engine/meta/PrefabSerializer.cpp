@@ -71,7 +71,7 @@ void ArchetypeManager::CollectMaterials(EntityRegistry& registry, int entity,
                                         std::vector<std::pair<std::string, std::string>>& out)
 {
     std::unordered_set<int> seen;
-    const MaterialManager& materials = MaterialManager::GetInstance();
+    MaterialManager& materials = MaterialManager::GetInstance();
     WalkTree(registry, entity, seen,
              [&](int e)
              {
@@ -83,10 +83,12 @@ void ArchetypeManager::CollectMaterials(EntityRegistry& registry, int entity,
                          registry.GetComponent<SkeletalAnimationComponent>(e).mMaterial.ToString();
                  else
                      return;
-                 const int index = materials.GetMaterialIndex(name);
-                 if (index >= 0 && index < static_cast<int>(materials.mMaterials.size()))
-                     out.emplace_back(materials.mMaterials[index].mId,
-                                      materials.mMaterials[index].mPath);
+                 const int slot = materials.GetMaterialIndex(name);
+                 if (slot != -1)
+                 {
+                     const Material& material = *materials.GetMaterial(slot);
+                     out.emplace_back(material.mId, material.mPath);
+                 }
              });
 }
 
@@ -106,7 +108,7 @@ void ArchetypeManager::CollectAnimators(EntityRegistry& registry, int entity,
                  if (index < 0 || index >= static_cast<int>(animation.mSkeletalAnimators.size()))
                      return;
                  const SkeletalAnimator& animator = animation.mSkeletalAnimators[index];
-                 out.push_back(AnimatorInfo{animator.mAnimatorType, id, animator.mFilePath});
+                 out.push_back(AnimatorInfo{animator.mAnimatorType, id, animator.mAnimatorPath});
              });
 }
 

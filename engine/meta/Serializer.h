@@ -26,7 +26,7 @@ namespace TolvekEngine
 using TolvekMeta::JsonValue;
 using TolvekMeta::JsonWriter;
 
-struct SkeletalAnimator;
+class SkeletalAnimator;
 
 // The serializer's face of one component or script type: it picks the value to write or to
 // fill (an entity's value, the list's default value or a prefab template), makes sure that

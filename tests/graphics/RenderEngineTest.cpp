@@ -75,7 +75,14 @@ TEST_F(RenderEngineStart, RecordsTheWindowAndOneEditorCamera)
     EXPECT_EQ(Render().mScreenScaleX, 1.0f);
     EXPECT_EQ(Render().mScreenScaleY, 1.0f);
     ASSERT_EQ(Render().mCameras.size(), 1u);
-    EXPECT_NE(Render().mCameras[0].mFramebuffer, 0u);
+    const Camera& editor = Render().mCameras[0];
+    EXPECT_NE(editor.mFramebuffer, 0u);
+    EXPECT_EQ(editor.mPosition.x, -30.0f);
+    EXPECT_EQ(editor.mPosition.y, 7.0f);
+    EXPECT_EQ(editor.mPosition.z, 0.0f);
+    EXPECT_TRUE(editor.mUseWindowSize);
+    EXPECT_EQ(editor.mViewportWidth, TolvekTest::kHarnessWidth);
+    EXPECT_EQ(editor.mViewportHeight, TolvekTest::kHarnessHeight);
     EXPECT_EQ(Render().mCurrentSkybox, -1);
     EXPECT_TRUE(Render().mCullingEnabled);
 }
@@ -122,7 +129,7 @@ TEST_F(RenderEngineStart, AResizeGivesEveryProgramCameraZerosProjection)
     EXPECT_EQ(viewport[2], 200);
     EXPECT_EQ(viewport[3], 50);
 
-    const float4x4& projection = Render().GetCamera(0).mProjection;
+    const float4x4& projection = Render().GetCamera(0).mPerspectiveMatrix;
     // The new aspect ratio shows in the matrix.
     EXPECT_NEAR(projection.At(1, 1) / projection.At(0, 0), 4.0f, 1e-4f);
     int checked = 0;

@@ -138,7 +138,7 @@ TEST_F(ShaderTable, CameraProgramsTakeAnEngineCamerasProjection)
 {
     RenderEngine& render = RenderEngine::GetInstance();
     render.SetCameraUniforms(render.GetCamera(0));
-    const float4x4& projection = render.GetCamera(0).mProjection;
+    const float4x4& projection = render.GetCamera(0).mPerspectiveMatrix;
     for (int slot :
          {kShaderBasic, kShaderPbr, kShaderText, kShaderLine, kShaderSkybox, kShaderParticle,
           kShaderIrradiance, kShaderPrefilter, kShaderSkeletalAnimation})

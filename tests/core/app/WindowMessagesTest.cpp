@@ -156,13 +156,13 @@ TEST_F(AppTest, AResizeUpdatesTheSizeAndAMinimiseChangesNothing)
     // A zero height still makes the framebuffers again and resets the 2D scale, but leaves
     // the projection alone.
     render.mScreenScaleX = render.mScreenScaleY = 2.0f;
-    const float4x4 projection = render.GetCamera(0).mProjection;
+    const float4x4 projection = render.GetCamera(0).mPerspectiveMatrix;
     Platform::PushWindowResized(1024, 0);
     mHarness->Turn();
     EXPECT_EQ(app.mHeight, 0);
     EXPECT_EQ(render.mScreenScaleX, 1.0f);
     EXPECT_EQ(render.mScreenScaleY, 1.0f);
-    EXPECT_EQ(render.GetCamera(0).mProjection.At(0, 0), projection.At(0, 0));
+    EXPECT_EQ(render.GetCamera(0).mPerspectiveMatrix.At(0, 0), projection.At(0, 0));
     Platform::PushWindowResized(1280, 720);
     mHarness->Turn();
     EXPECT_EQ(render.mScreenScaleX, 1.0f);
