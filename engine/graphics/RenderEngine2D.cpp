@@ -194,4 +194,7 @@ void RenderEngine::UpdateSpriteMaterials()
     }
 }
 
+// The sprite pass of a scene draw: sprites are not drawn yet.
+void RenderEngine::Draw2D(const float4x4&) {}
+
 } // namespace TolvekEngine

@@ -7,6 +7,7 @@
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/core/ecs/Entity.h"
+#include "engine/graphics/DebugDraw.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/systems/PhysicsConversions.h"
 
@@ -61,7 +62,7 @@ std::array<float, 16> BoxPlacement(const btTransform& transform)
 }
 
 // The shape's implicit box grown by its margin, under the object's world transform.
-void DrawShapeBox(LineRenderer& lines, const btCollisionObject& object, const float4& colour)
+void DrawShapeBox(DebugLineRenderer& lines, const btCollisionObject& object, const float4& colour)
 {
     const auto* shape = static_cast<const btConvexInternalShape*>(object.getCollisionShape());
     const btVector3 d = shape->getImplicitShapeDimensions();
@@ -71,7 +72,7 @@ void DrawShapeBox(LineRenderer& lines, const btCollisionObject& object, const fl
     DebugDrawBox(lines, float3{-half.x, -half.y, -half.z}, half, placement.data(), colour);
 }
 
-void DrawShapeSphere(LineRenderer& lines, const btCollisionObject& object)
+void DrawShapeSphere(DebugLineRenderer& lines, const btCollisionObject& object)
 {
     const auto* shape = static_cast<const btConvexInternalShape*>(object.getCollisionShape());
     const float radius = shape->getImplicitShapeDimensions().x() * shape->getLocalScaling().x();
@@ -367,7 +368,7 @@ void PhysicsSystem::DebugDraw()
     if (!mDebugDraw || mWorld == nullptr)
         return;
     EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
-    LineRenderer& lines = RenderEngine::GetInstance().mDebugLineRenderer;
+    DebugLineRenderer& lines = RenderEngine::GetInstance().mDebugLines;
 
     if (const auto ghosts = registry.GetComponentList<GhostObject>())
     {
