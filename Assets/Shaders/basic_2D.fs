@@ -1,5 +1,6 @@
 #version 330 core
-// The sprite's texture; the alpha of the material and of the instance scale its own.
+// The sprite's texture as it is, its alpha scaled by the sprite's. "u_alpha" carries the same
+// value as the instance alpha and is declared for the material, not applied a second time.
 struct Material
 {
     vec3 ambient;
@@ -20,5 +21,5 @@ out vec4 FragColor;
 void main()
 {
     vec4 texel = texture(material.diffuseTex, v_texCoord);
-    FragColor = vec4(texel.rgb, texel.a * u_alpha * v_alpha);
+    FragColor = vec4(texel.rgb, texel.a * v_alpha);
 }

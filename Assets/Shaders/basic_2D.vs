@@ -12,7 +12,9 @@ out float v_alpha;
 
 void main()
 {
-    v_texCoord = a_texCoord;
+    // The quad's u runs from right to left; turned round, the image's first column is at the
+    // left. Its v runs from the top down, so the image's first row is at the top.
+    v_texCoord = vec2(1.0 - a_texCoord.x, a_texCoord.y);
     v_alpha = a_alpha;
     gl_Position = u_projectionMatrix * a_modelMatrix * vec4(a_position, 1.0);
 }

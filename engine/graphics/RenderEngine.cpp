@@ -3,6 +3,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
+#include "engine/graphics/BlinnMaterial.h"
+#include "engine/graphics/assets/AssetsLoader.h"
+#include "engine/graphics/assets/ModelFile.h"
 #include "engine/graphics/GLContext.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/ShaderTable.h"
@@ -57,6 +60,7 @@ void RenderEngine::Init()
     LoadShaders(mShaders, FileSystem::GetInstance().mRootFolder.string());
     CreateDefaultMaterial();
     CreateBasicModels();
+    InstallAssetLoaders();
     CreateEditorCamera();
     LoadFonts();
     InitTextRenderer();
@@ -144,11 +148,53 @@ void RenderEngine::RestoreDefaultTextures()
     glBindTexture(GL_TEXTURE_2D, mDefaultTexture2D);
 }
 
-// The default material in slot 0: materials are not built yet.
-void RenderEngine::CreateDefaultMaterial() {}
+// The first material added, so slot 0: a material index of 0 means it everywhere.
+void RenderEngine::CreateDefaultMaterial()
+{
+    auto material = std::make_shared<BlinnMaterial>("default");
+    material->mAmbient = {0.3f, 0.3f, 0.3f};
+    material->mDiffuse = {0.5f, 0.5f, 0.5f};
+    material->mSpecular = {1.0f, 1.0f, 1.0f};
+    mMaterialManager.AddMaterial(material);
+}
 
 // The cube, cylinder and sphere models: models are not built yet.
-void RenderEngine::CreateBasicModels() {}
+// Normalised, without paths (so the scene writer never lists them). The sources use forward
+// slashes, unlike every other path of the engine.
+void RenderEngine::CreateBasicModels()
+{
+    const auto firstMesh = [](const char* path)
+    {
+        std::vector<Mesh> meshes;
+        AssetHelper::ImportModel(path, meshes);
+        return meshes.empty() ? Mesh{} : meshes.front();
+    };
+    const std::pair<const char*, Mesh> basics[] = {
+        {"cube", CreateCubeMesh()},
+        {"cylinder", firstMesh("Assets/GameAssets/Models/BasicModels/cylinder.obj")},
+        {"sphere", firstMesh("Assets/GameAssets/Models/BasicModels/sphere.obj")},
+    };
+    for (const auto& [id, mesh] : basics)
+    {
+        Model model;
+        model.Build(id, "", {mesh}, true);
+        mModelManager.AddModel(model);
+    }
+}
+
+void RenderEngine::InstallAssetLoaders()
+{
+    auto& loaders = AssetsLoader::GetInstance().mLoaders;
+    loaders.mMaterial = [](const AssetRequest& request)
+    { MaterialManager::GetInstance().LoadMaterial(request.mPath); };
+    loaders.mModel = [](const AssetRequest& request)
+    { ModelManager::GetInstance().LoadModelWithId(request.mId, request.mPath); };
+    loaders.mInstanceModel = [](const AssetRequest& request)
+    {
+        ModelManager::GetInstance().LoadInstanceModel(request.mId, request.mPath,
+                                                      request.mMaterial);
+    };
+}
 
 void RenderEngine::CreateEditorCamera()
 {
@@ -189,9 +235,6 @@ void RenderEngine::InitPostProcessing()
 
 // The point-light shadow cube map: shadows are not drawn yet.
 void RenderEngine::InitPointShadowMap() {}
-
-// The 2D sprite quad: sprites are not drawn yet.
-void RenderEngine::InitQuadRenderer() {}
 
 void RenderEngine::SetCameraUniforms(Camera& camera)
 {
@@ -243,7 +286,7 @@ void RenderEngine::Shutdown()
     ReleaseSkyboxes();
     ReleaseImageBasedLighting();
     ReleaseLineRenderers();
-    ReleaseText();
+    Release2D();
     mCameraManager.Clear();
     ReleaseDefaults();
     if (mFreeType)
@@ -274,7 +317,10 @@ void RenderEngine::ReleaseCameras()
         camera.Release();
 }
 
-void RenderEngine::ReleaseModels() {}
+void RenderEngine::ReleaseModels()
+{
+    mModelManager.Clear();
+}
 
 void RenderEngine::ReleaseSkyboxes()
 {

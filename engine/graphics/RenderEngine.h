@@ -8,6 +8,7 @@
 #include "engine/graphics/InstanceGizmo.h"
 #include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/Mesh2DRenderer.h"
 #include "engine/graphics/PostProcessing.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
@@ -74,6 +75,10 @@ public:
     // and scale override, at the application's current window size (start-up, resize, scripts).
     void UpdateRender2DAnchors();
     void UpdateTextAnchors();
+    // The 2D pass of a scene draw: every active sprite whose material is a 2D one, back to
+    // front by z, with the camera's orthographic matrix; depth test and culling are off
+    // during the pass and on again after it.
+    void Draw2D(const float4x4& orthographic);
     // The text pass of a scene draw: every active text through the text program with the
     // camera's orthographic matrix.
     void DrawText(const float4x4& orthographic);
@@ -112,7 +117,6 @@ public:
     void DrawLines();
     void DrawDebugLines();
     void DrawInstanceGizmos();
-    void Draw2D(const float4x4& orthographic);
     void DrawPostProcessing(const float4x4& orthographic, unsigned colourTexture, int target);
 
     std::vector<SkyboxRenderer> mSkyboxes;
@@ -131,6 +135,8 @@ public:
     std::unordered_map<int, int> mDirectionalLights;
     std::unordered_map<int, int> mSpotLights;
 
+    // Draws the one quad of every 2D sprite.
+    Mesh2DRenderer mQuadRenderer;
     // The fonts, the first one the text renderer's.
     std::vector<Font> mFonts;
     TextRenderer mTextRenderer;
@@ -170,6 +176,8 @@ private:
     void CreateDefaultTextures();
     void CreateDefaultMaterial();
     void CreateBasicModels();
+    // Hands the asset queues' requests to the material and model managers.
+    void InstallAssetLoaders();
     void CreateEditorCamera();
     void LoadFonts();
     void InitTextRenderer();
@@ -189,7 +197,7 @@ private:
     void ReleaseSkyboxes();
     void ReleaseImageBasedLighting();
     void ReleaseLineRenderers();
-    void ReleaseText();
+    void Release2D();
     void ReleaseDefaults();
 
     // The steps of a scene draw that the lights, shadows, lit geometry and particle passes

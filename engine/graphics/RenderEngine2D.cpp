@@ -10,13 +10,18 @@
 
 #include <glad/gl.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace TolvekEngine
 {
 namespace
 {
 constexpr std::size_t kTextShaderSlot = 2;
+constexpr std::size_t kSpriteShaderSlot = 10;
 constexpr const char* kFontPath = "Assets\\Fonts\\TitanOne-Regular.ttf";
 
 struct WindowSize
@@ -118,13 +123,77 @@ void RenderEngine::InitTextRenderer()
     mTextRenderer.mFont = &mFonts.front();
 }
 
-void RenderEngine::ReleaseText()
+void RenderEngine::InitQuadRenderer()
 {
+    mQuadRenderer = Mesh2DRenderer(CreateQuadMesh());
+    mQuadRenderer.Init();
+}
+
+void RenderEngine::Release2D()
+{
+    mQuadRenderer.Destroy();
     mTextRenderer.Destroy();
     mTextRenderer.mFont = nullptr;
     for (Font& font : mFonts)
         font.Release();
     mFonts.clear();
+}
+
+void RenderEngine::Draw2D(const float4x4& orthographic)
+{
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    if (mShaders.size() > kSpriteShaderSlot && mShaders[kSpriteShaderSlot].IsUsable())
+    {
+        const Shader& shader = mShaders[kSpriteShaderSlot];
+        glUseProgram(shader.mProgram);
+        shader.SetMat4(orthographic, "u_projectionMatrix");
+
+        // Back to front by z. Sprites of equal z keep the view's order, so that every frame
+        // of an unchanged scene draws alike.
+        auto& registry = ECSWorld::GetInstance().mRegistry;
+        std::vector<std::pair<int, float>> order;
+        const auto view = registry.GetView<Render2DComponent, Transform>();
+        for (auto it = view.begin(); it != view.end(); ++it)
+            order.emplace_back(it.GetEntity(), it.Get<Transform>().mPosition.z);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+
+        for (const auto& [entity, z] : order)
+        {
+            const Render2DComponent& sprite = registry.GetComponent<Render2DComponent>(entity);
+            if (!sprite.mIsActive || sprite.mMaterialIndex < 0 ||
+                sprite.mMaterialIndex >= MaterialManager::kSlotCount)
+                continue;
+            // A copy: drawing must not lose the material if the slot is replaced meanwhile.
+            const std::shared_ptr<Material> material =
+                mMaterialManager.GetMaterial(sprite.mMaterialIndex);
+            if (!material || material->GetShaderIndex() != static_cast<int>(kSpriteShaderSlot))
+                continue;
+            material->SetUniforms(shader, sprite.mAlpha);
+            material->BindTextures();
+            Transform& transform = registry.GetComponent<Transform>(entity);
+            if (transform.mDirty)
+            {
+                ComputeModelMatrix(transform.mPosition, transform.mQuat, transform.mScale,
+                                   transform.mModel);
+                transform.mDirty = false;
+            }
+            const float4x4 onScreen = ScaleToScreen(transform.mModel);
+            glBindBuffer(GL_ARRAY_BUFFER, mQuadRenderer.mVBO);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(float4x4), onScreen.Data());
+            glBufferSubData(GL_ARRAY_BUFFER, sizeof(float4x4), sizeof(float), &sprite.mAlpha);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            mQuadRenderer.Draw();
+            material->UnbindTextures();
+        }
+        glUseProgram(0);
+    }
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void RenderEngine::DrawText(const float4x4& orthographic)
@@ -193,8 +262,5 @@ void RenderEngine::UpdateSpriteMaterials()
                 mMaterialManager.GetMaterialIndex(sprite.mMaterialName.ToString());
     }
 }
-
-// The sprite pass of a scene draw: sprites are not drawn yet.
-void RenderEngine::Draw2D(const float4x4&) {}
 
 } // namespace TolvekEngine

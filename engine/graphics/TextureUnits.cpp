@@ -1,11 +1,17 @@
 #include "engine/graphics/TextureUnits.h"
 
+#include "engine/graphics/Shader.h"
+
 #include <glad/gl.h>
 
 #include <algorithm>
 
 namespace TolvekEngine
 {
+
+static_assert(TextureUnits::kDefault2DUnit == kDefault2DTextureUnit &&
+                  TextureUnits::kDefaultCubeUnit == kDefaultCubeTextureUnit,
+              "the defaults the programs' samplers start on");
 
 TextureUnits::TextureUnits(int totalUnits)
     : mCubeBegin(std::max(totalUnits, 4) - std::max(totalUnits, 4) / 4),

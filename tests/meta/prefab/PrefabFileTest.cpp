@@ -3,8 +3,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/graphics/assets/AssetsLoader.h"
+#include "engine/graphics/BlinnMaterial.h"
 #include "engine/graphics/MaterialManager.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/assets/ModelManager.h"
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/scripting/RegisterScripts.h"
@@ -39,8 +40,8 @@ protected:
     {
         TolvekTest::RegisterTypesOnce();
         ClearScene();
-        ModelManager::GetInstance().mModels.clear();
-        MaterialManager::GetInstance().mMaterials.clear();
+        ModelManager::GetInstance().Clear();
+        MaterialManager::GetInstance().Clear();
         AnimationSystem::GetInstance().mSkeletalAnimators.clear();
         TolvekTest::DropQueuedAssets();
         log.Clear();
@@ -165,23 +166,29 @@ TEST_F(PrefabFileTest, SaveThatCannotWriteReportsFalseAndRecordsNoPath)
 TEST_F(PrefabFileTest, AssetListsAreSortedDuplicateFreeAndSkipWhatIsNotLoaded)
 {
     ModelManager& models = ModelManager::GetInstance();
-    models.LoadModel("Cell", "Assets\\GameAssets\\Models\\Cell.model");
-    models.LoadModel("Alpha", "Assets\\GameAssets\\Models\\Alpha.model");
-    models.LoadModel("Zeta", "Assets\\GameAssets\\Models\\Zeta.model");
-    models.LoadModel("Pathless", "");
+    for (const char* id : {"Cell", "Alpha", "Zeta", "Pathless"})
+    {
+        Model model;
+        model.mId = id;
+        if (model.mId != "Pathless")
+            model.mPath = std::string("Assets\\GameAssets\\Models\\") + id + ".model";
+        models.AddModel(model);
+    }
     MaterialManager& materials = MaterialManager::GetInstance();
-    materials.LoadMaterial("Red", "Assets\\GameAssets\\Materials\\Red.material");
-    materials.LoadMaterial("Blue", "Assets\\GameAssets\\Materials\\Blue.material");
-    materials.LoadMaterial("Skin", "Assets\\GameAssets\\Materials\\Skin.material");
-    materials.LoadMaterial("Violet", "Assets\\GameAssets\\Materials\\Violet.material");
+    for (const char* id : {"Red", "Blue", "Skin", "Violet"})
+    {
+        auto material = std::make_shared<BlinnMaterial>(id);
+        material->mPath = std::string("Assets\\GameAssets\\Materials\\") + id + ".material";
+        materials.AddMaterial(material);
+    }
     SkeletalAnimator walker;
     walker.mAnimatorType = 1;
-    walker.mAnimatorId = "Walker";
-    walker.mFilePath = "Assets\\Animators\\Walker.animator";
+    walker.mAnimatorID = "Walker";
+    walker.mAnimatorPath = "Assets\\Animators\\Walker.animator";
     AnimationSystem::GetInstance().AddStaticSkeletalAnimator(walker);
     SkeletalAnimator crawler;
-    crawler.mAnimatorId = "Crawler";
-    crawler.mFilePath = "Assets\\GameAssets\\Animations\\Crawler.sa";
+    crawler.mAnimatorID = "Crawler";
+    crawler.mAnimatorPath = "Assets\\GameAssets\\Animations\\Crawler.sa";
     AnimationSystem::GetInstance().AddStaticSkeletalAnimator(crawler);
 
     // root (Cell/Red) -> a (Cell/Red, and a skeletal Walker with Violet: only Red counts)
