@@ -1,6 +1,7 @@
 #include "engine/systems/AISystem.h"
 #include "engine/core/components/AIStateComponent.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/meta/Serializer.h"
 #include "tests/support/EngineState.h"
 
 #include <gtest/gtest.h>
@@ -63,9 +64,9 @@ TEST(AIStateComponentTest, ASavedDeployedStateLoadsAsIndexFourWithoutThePosition
         std::filesystem::temp_directory_path() / ("tolvek-ai-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "cells.scene").string();
-    ASSERT_TRUE(world.mSerializer.SaveScene(registry, path));
+    ASSERT_TRUE(Serializer::GetInstance().SaveScene(registry, path));
     registry.ClearEntities();
-    ASSERT_TRUE(world.mSerializer.LoadScene(registry, path, true, true));
+    ASSERT_TRUE(Serializer::GetInstance().LoadScene(registry, path, true, true));
     ASSERT_TRUE(registry.HasComponent<AIStateComponent>(cell));
     const AIStateComponent& loaded = registry.GetComponent<AIStateComponent>(cell);
     EXPECT_EQ(loaded.mAIState.GetSelectedIndex(), 4);
