@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -65,6 +67,17 @@ TEST(AIStateComponentTest, ASavedDeployedStateLoadsAsIndexFourWithoutThePosition
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "cells.scene").string();
     ASSERT_TRUE(Serializer::GetInstance().SaveScene(registry, path));
+    // The saved members, in their order; the remembered position is not among them.
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t current = text.find("\"mAIState\"");
+    const size_t previous = text.find("\"mAIPrevState\"");
+    const size_t deployed = text.find("\"mDeployedSwitchID\"");
+    ASSERT_NE(current, std::string::npos);
+    EXPECT_LT(current, previous);
+    EXPECT_LT(previous, deployed);
+    EXPECT_NE(deployed, std::string::npos);
+    EXPECT_EQ(text.find("mSavedPosition"), std::string::npos);
     registry.ClearEntities();
     ASSERT_TRUE(Serializer::GetInstance().LoadScene(registry, path, true, true));
     ASSERT_TRUE(registry.HasComponent<AIStateComponent>(cell));
