@@ -1,7 +1,15 @@
 // The navigation builder's whole chain for one volume (voxels to triangles) over a floor with 16
-// boxes, at 64, 128 and 256 cells a side, 8 high. The target is one 16.7 ms frame for 128.
+// boxes, at 64, 128 and 256 cells a side, 8 high: the target is one 16.7 ms frame for 128. And
+// a path search corner to corner over the 128 volume in a world whose broadphase also holds 1000
+// static boxes and 5000 picking boxes: the target is 2 ms, with the rays it casts reported.
+#include "engine/core/GUITool.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Random.h"
+#include "engine/core/components/Components.h"
+#include "engine/core/ecs/ECSWorld.h"
+#include "engine/scripting/RegisterScripts.h"
+#include "engine/systems/NavMeshSystem.h"
+#include "engine/systems/PhysicsSystem.h"
 #include "engine/systems/navigation/NavMeshBuilder.h"
 
 #include <benchmark/benchmark.h>
@@ -72,8 +80,105 @@ void BM_BuildVolume(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(vertices);
 }
 
+int Place(EntityRegistry& registry, const float3& position)
+{
+    const int entity = registry.CreateEntity();
+    registry.AddComponent<Transform>(entity);
+    registry.GetComponent<Transform>(entity).mPosition = position;
+    return entity;
+}
+
+void AddPicking(EntityRegistry& registry, int entity, const float3& half)
+{
+    registry.AddComponent<PickingComponent>(entity);
+    registry.GetComponent<PickingComponent>(entity).Create(registry.GetComponent<Transform>(entity),
+                                                           half);
+}
+
+// A static box from min to max, with its picking box as the scene reader gives every entity.
+void AddStaticBox(EntityRegistry& registry, const float3& min, const float3& max)
+{
+    const float3 half{(max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f, (max.z - min.z) * 0.5f};
+    const int entity = Place(registry, {min.x + half.x, min.y + half.y, min.z + half.z});
+    registry.AddComponent<RigidBody>(entity);
+    RigidBody& body = registry.GetComponent<RigidBody>(entity);
+    body.mHalfExtent = half;
+    body.Create(registry.GetComponent<Transform>(entity), float3{}, float3{});
+    AddPicking(registry, entity, half);
+}
+
+// The world of the path benchmark, built once for all its runs.
+void BuildPathWorld()
+{
+    Logger::GetInstance().Init();
+    Logger::GetInstance().GetEngineLogger()->set_level(spdlog::level::warn);
+    RegisterComponents();
+    RegisterScripts();
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    physics.Init();
+    EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
+
+    // The 128 scene of the build benchmark, inside one volume.
+    const int volume = Place(registry, {64, 3, 64});
+    registry.AddComponent<GhostObject>(volume);
+    GhostObject& ghost = registry.GetComponent<GhostObject>(volume);
+    ghost.HalfExtent = {64, 4, 64};
+    ghost.Create(registry.GetComponent<Transform>(volume));
+    registry.AddComponent<NavMeshBoxVolume>(volume);
+    for (const NavInputMesh& mesh : MakeScene(128.0f))
+    {
+        AddStaticBox(registry, mesh.mBoundsMin, mesh.mBoundsMax);
+    }
+    // The rest of the level beside the volume, and the picking boxes of scattered props.
+    SeedRand(11);
+    for (int i = 0; i < 1000; ++i)
+    {
+        const float x = 140.0f + static_cast<float>(Rand() % 400);
+        const float z = static_cast<float>(Rand() % 400);
+        AddStaticBox(registry, {x, 0, z}, {x + 2, 2, z + 2});
+    }
+    for (int i = 0; i < 4000; ++i)
+    {
+        const float x = static_cast<float>(Rand() % 540);
+        const float z = static_cast<float>(Rand() % 400);
+        AddPicking(registry, Place(registry, {x, 1, z}), {0.5f, 0.5f, 0.5f});
+    }
+    physics.StepSimulation(0.016666668f, 10, 0.016666668f); // the ghost's overlaps
+
+    TolvekEditor::GUITool::GetInstance().mPlaying = true;
+    NavMeshSystem& navigation = NavMeshSystem::GetInstance();
+    for (int frame = 0; frame < 10 && !navigation.mCreated; ++frame)
+    {
+        navigation.Update();
+    }
+}
+
+void BM_FindPath(benchmark::State& state)
+{
+    static const bool built = (BuildPathWorld(), true);
+    (void)built;
+    NavMeshSystem& navigation = NavMeshSystem::GetInstance();
+    const float3 start{1.5f, 0.5f, 1.5f};
+    const float3 goal{126.5f, 0.5f, 126.5f};
+    size_t waypoints = 0;
+    bool found = false;
+    for (auto _ : state)
+    {
+        std::vector<float3> path;
+        found = navigation.FindPath(-1, start, goal, path);
+        waypoints = path.size();
+        benchmark::DoNotOptimize(path);
+    }
+    state.counters["found"] = found ? 1.0 : 0.0;
+    state.counters["rays"] = navigation.mLastRayCasts;
+    state.counters["waypoints"] = static_cast<double>(waypoints);
+    state.counters["graph_vertices"] =
+        static_cast<double>(navigation.mVertexPool.Vertices().size());
+}
+
 } // namespace
 
+BENCHMARK(BM_FindPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildVolume)
     ->Arg(64)
     ->Arg(128)

@@ -10,6 +10,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/components/Components.h"
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/Serializer.h"
@@ -125,7 +126,7 @@ void SetUpOnce()
     RegisterScripts();
     FillWorld();
     ECSWorld& world = ECSWorld::GetInstance();
-    world.mSerializer.SaveScene(world.mRegistry, fixture.mScenePath);
+    Serializer::GetInstance().SaveScene(world.mRegistry, fixture.mScenePath);
     fixture.mText = ReadText(fixture.mFolder / "Assets/Scene/Bench.scene");
 }
 
@@ -135,10 +136,10 @@ void BM_SaveScene(benchmark::State& state)
     ECSWorld& world = ECSWorld::GetInstance();
     // The world as the fixture built it (a load benchmark may have run before).
     ClearScene();
-    world.mSerializer.LoadScene(world.mRegistry, TheFixture().mScenePath, true, true);
+    Serializer::GetInstance().LoadScene(world.mRegistry, TheFixture().mScenePath, true, true);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            world.mSerializer.SaveScene(world.mRegistry, "Assets\\Scene\\BenchSave.scene"));
+            Serializer::GetInstance().SaveScene(world.mRegistry, "Assets\\Scene\\BenchSave.scene"));
     state.counters["bytes"] = static_cast<double>(TheFixture().mText.size());
 }
 
@@ -151,8 +152,8 @@ void BM_LoadScene(benchmark::State& state)
         state.PauseTiming();
         ClearScene();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(
-            world.mSerializer.LoadScene(world.mRegistry, TheFixture().mScenePath, true, true));
+        benchmark::DoNotOptimize(Serializer::GetInstance().LoadScene(
+            world.mRegistry, TheFixture().mScenePath, true, true));
     }
     state.counters["entities"] = world.mRegistry.GetLiveCount();
 }
@@ -170,8 +171,8 @@ void BM_LoadSceneWithoutPhysics(benchmark::State& state)
         state.PauseTiming();
         ClearScene();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(
-            world.mSerializer.LoadScene(world.mRegistry, TheFixture().mScenePath, true, true));
+        benchmark::DoNotOptimize(Serializer::GetInstance().LoadScene(
+            world.mRegistry, TheFixture().mScenePath, true, true));
     }
     ClearScene();
     PhysicsSystem::GetInstance().Init();

@@ -6,6 +6,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/components/Components.h"
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/ArchetypeManager.h"

@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     auto& world = TolvekEngine::ECSWorld::GetInstance();
-    world.mSerializer.LoadScene(world.mRegistry, kPath, true, true);
+    TolvekEngine::Serializer::GetInstance().LoadScene(world.mRegistry, kPath, true, true);
     // Whatever was read must survive the frame's end and a save.
     world.mRegistry.EndFrameFlush();
-    world.mSerializer.SaveScene(world.mRegistry, "fuzz-output.scene");
+    TolvekEngine::Serializer::GetInstance().SaveScene(world.mRegistry, "fuzz-output.scene");
     FuzzSupport::ResetWorld();
     return 0;
 }

@@ -23,23 +23,6 @@ WIRING='^(engine/core/(Application|SceneManager)\.(h|cpp)|engine/core/main\.cpp|
 # Known upward includes that are being moved out; each entry names its file and include.
 # Keep this list short: a new entry needs a reason and a plan to remove it.
 ALLOWED=(
-    # The GL calls of the frame become render-engine operations.
-    'engine/core/Application.cpp: glad/gl.h'
-    # The scene manager's world clear becomes a physics-system operation.
-    'engine/core/SceneManager.cpp: btBulletDynamicsCommon.h'
-    # Being moved in this branch (the script storage into core, the registration templates
-    # into the registration sources, the destroy hook, the audio slots, the mouse mapping).
-    'engine/meta/MemberRegistrations.cpp: game/scripts/Scripts.h'
-    'engine/meta/Serializer.h: engine/scripting/ScriptList.h'
-    'engine/meta/Serializer.h: engine/scripting/ScriptSection.h'
-    'engine/meta/Serializer.h: engine/scripting/ScriptTypeTable.h'
-    'engine/core/components/Audio.h: engine/systems/AudioSystem.h'
-    'engine/core/ecs/ECSWorld.h: editor/inspector/InspectorDispatcher.h'
-    'engine/core/ecs/ECSWorld.h: engine/meta/Serializer.h'
-    'engine/core/ecs/EntityRegistry.cpp: engine/meta/ArchetypeManager.h'
-    'engine/core/ecs/EntityRegistry.h: engine/scripting/ScriptSection.h'
-    'engine/core/InputSystem.cpp: editor/EditorManager.h'
-    'engine/core/InputSystem.cpp: engine/graphics/RenderEngine.h'
 )
 
 # Third-party headers (HEADERS[i]) and the only places that may include them (PLACES[i]).
@@ -48,7 +31,7 @@ ALLOWED=(
 #   SDL: platform (its ImGui back end included); OpenAL and libsndfile: platform.
 HEADERS=('^(glad/|GL/)' '^(btBullet|BulletCollision/|BulletDynamics/|LinearMath/)' '^SDL' '^(AL/|sndfile)')
 PLACES=(
-    '^(engine/graphics/|platform/|engine/systems/(Particle|Skinned)[A-Za-z]*\.(h|cpp)$)'
+    '^(engine/graphics/|platform/|engine/systems/(Particle|Skinned|Skeletal)[A-Za-z]*\.(h|cpp)$)'
     '^(engine/systems/|engine/graphics/[A-Za-z]*Cull[A-Za-z]*\.(h|cpp)$)'
     '^platform/'
     '^platform/'

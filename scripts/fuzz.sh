@@ -61,9 +61,12 @@ run_one() {
     local rc=0
     rm -rf "$work"
     mkdir -p "$work"
+    # Readers that make GL textures need a display and a context.
+    local display=()
+    case " $DISPLAY_TARGETS " in *" $name "*) display=(xvfb-run -a) ;; esac
     (cd "$work" && ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+        "${display[@]}" "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
             -print_final_stats=1 -artifact_prefix="$findings/$name-" "${dict[@]}" \
             "$corpus" "${seeds[@]}") > "$build/fuzz-$name.log" 2>&1 || rc=$?
     rm -rf "$work"
@@ -79,6 +82,8 @@ run_one() {
     echo "fuzz_$name: clean, $execs runs in ${seconds}s ($rate/s)"
 }
 
+# Targets that run under xvfb-run.
+DISPLAY_TARGETS="material"
 jobs=${FUZZ_JOBS:-1}
 status=0
 if [ "$jobs" -le 1 ]; then

@@ -25,28 +25,30 @@ out vec3 v_normal;
 out vec2 v_texCoord;
 out float v_fogVisibility;
 
-mat4 BoneAt(int id)
-{
-    return (id >= 0 && id < MAX_BONES) ? u_modelBones[id] : mat4(1.0);
-}
-
 void main()
 {
+    // Up to eight influences, set 0 first. One naming a bone outside the array is left out;
+    // a vertex with no usable influence keeps its bind position.
     mat4 skin = mat4(0.0);
+    float total = 0.0;
     int count = clamp(a_weightCount, 0, 8);
     for (int i = 0; i < count; ++i)
     {
         int id = i < 4 ? a_boneIds0[i] : a_boneIds1[i - 4];
         float weight = i < 4 ? a_weights0[i] : a_weights1[i - 4];
-        skin += BoneAt(id) * weight;
+        if (id < 0 || id >= MAX_BONES)
+            continue;
+        skin += u_modelBones[id] * weight;
+        total += weight;
     }
-    // A vertex without influences stays where the mesh has it.
-    if (count == 0)
+    if (total == 0.0)
         skin = mat4(1.0);
-    vec4 world = a_modelMatrix * skin * vec4(a_position, 1.0);
+    mat4 model = a_modelMatrix * skin;
+    vec4 world = model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
-    v_normal = mat3(transpose(inverse(a_modelMatrix * skin))) * a_normal;
+    v_normal = mat3(transpose(inverse(model))) * a_normal;
     v_texCoord = a_texCoord;
+    // Fog by the distance to the camera, here when it is worked out per vertex.
     float distance = length(cameraPos - world.xyz);
     v_fogVisibility = u_fogIsCalcPerVertex != 0 ? exp(-pow(distance * u_fogDensity, 2.0)) : 1.0;
     gl_Position = projectionMatrix * viewMatrix * world;

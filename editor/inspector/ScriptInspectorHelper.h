@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/inspector/IInspectorHelper.h"
+#include "engine/core/ecs/ScriptList.h"
 #include "engine/meta/ReflectedTypes.h"
-#include "engine/scripting/ScriptList.h"
 
 #include <memory>
 #include <utility>

@@ -9,6 +9,7 @@
 #include "engine/core/TimeSystem.h"
 #include "engine/core/Utilities.h"
 #include "engine/core/components/Components.h"
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/core/json/Json.h"
 #include "engine/graphics/RenderEngine.h"
@@ -147,6 +148,18 @@ TolvekApplication::~TolvekApplication()
     // objects; the context, the window and the platform go last.
     if (mHwnd)
         Platform::DestroyMainWindow();
+}
+
+float2 TolvekApplication::ScreenScale() const
+{
+    const RenderEngine& render = RenderEngine::GetInstance();
+    return {render.mScreenScaleX, render.mScreenScaleY};
+}
+
+float4 TolvekApplication::SceneViewport() const
+{
+    const float* viewport = TolvekEditor::EditorManager::GetInstance().mSceneViewport;
+    return {viewport[0], viewport[1], viewport[2], viewport[3]};
 }
 
 const std::string& TolvekApplication::WindowTitle()
@@ -341,10 +354,12 @@ void InitSystems()
     PhysicsSystem::GetInstance().Init();
     TolvekEditor::EditorManager::GetInstance().Init();
     ParticleSystem::GetInstance().Init();
-    AnimationSystem::GetInstance();
+    AnimationSystem::GetInstance().Init();
     AISystem::GetInstance().Init();
-    for (auto& count : NavMeshSystem::GetInstance().mCellCounts)
-        count = 0;
+    auto& navigation = NavMeshSystem::GetInstance();
+    navigation.mRBCCount = 0;
+    navigation.mWBCCount = 0;
+    navigation.mPlateletCount = 0;
     TV_ENGINE_LOG()->info("All systems are initialized.");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/math/MathTypes.h"
 #include "platform/Window.h"
 
 #include <cstdint>
@@ -71,6 +72,12 @@ public:
 
     void EnterFullscreen();
     void LeaveFullscreen();
+
+    // What the input system needs to map the mouse into the game's view (the render engine
+    // and the editor own them): the full-screen scale of the window (x, y) and, in the
+    // editor, the scene viewport (width, height, left, top).
+    float2 ScreenScale() const;
+    float4 SceneViewport() const;
 
     // The "Title" setting; only the window creation reads it.
     static const std::string& WindowTitle();

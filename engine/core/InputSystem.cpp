@@ -1,9 +1,7 @@
 #include "engine/core/InputSystem.h"
 
-#include "editor/EditorManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GUITool.h"
-#include "engine/graphics/RenderEngine.h"
 #include "platform/Events.h"
 #include "platform/Window.h"
 
@@ -219,15 +217,15 @@ void InputSystem::UpdateMouse()
     float y = static_cast<float>(app.mHeight) - mMousePosition.y;
     if (app.mFullScreen)
     {
-        const auto& render = RenderEngine::GetInstance();
-        x /= render.mScreenScaleX;
-        y /= render.mScreenScaleY;
+        const float2 scale = app.ScreenScale();
+        x /= scale.x;
+        y /= scale.y;
     }
     if (app.mEditor)
     {
-        const auto& viewport = TolvekEditor::EditorManager::GetInstance().mSceneViewport;
-        const float width = viewport[0], height = viewport[1];
-        const float left = viewport[2], top = viewport[3];
+        const float4 viewport = app.SceneViewport();
+        const float width = viewport.x, height = viewport.y;
+        const float left = viewport.z, top = viewport.w;
         x = static_cast<float>(app.mWidth) / width * (x - left);
         y = static_cast<float>(app.mHeight) / height *
             (y - (static_cast<float>(app.mHeight) - (height + top)));

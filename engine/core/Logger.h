@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "engine/core/math/MathFormat.h"
 
 #include <memory>
 #include <spdlog/spdlog.h>

@@ -11,9 +11,11 @@
 #include "engine/graphics/RenderEngine.h"
 #include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/ArchetypeManager.h"
+#include "engine/meta/Serializer.h"
 #include "engine/scripting/ScriptHooks.h"
 #include "engine/systems/AnimationSystem.h"
 #include "engine/systems/AudioSystem.h"
+#include "engine/systems/NavMeshSystem.h"
 #include "engine/systems/PhysicsSystem.h"
 
 #include "platform/KeyCodes.h"
@@ -33,7 +35,7 @@ void SceneManager::Update()
     {
         ClearScene();
         ECSWorld& world = ECSWorld::GetInstance();
-        if (world.mSerializer.LoadScene(world.mRegistry, mNextScenePath, true, true))
+        if (Serializer::GetInstance().LoadScene(world.mRegistry, mNextScenePath, true, true))
         {
             SetSceneName(mNextScenePath);
             if (TolvekEditor::GUITool::GetInstance().mPlaying)
@@ -88,7 +90,7 @@ bool SceneManager::SaveCurrent()
 
     // Only a scene that reached its file becomes the current one and joins the file set.
     ECSWorld& world = ECSWorld::GetInstance();
-    if (!world.mSerializer.SaveScene(world.mRegistry, kSceneFolder + name))
+    if (!Serializer::GetInstance().SaveScene(world.mRegistry, kSceneFolder + name))
     {
         TV_CLIENT_LOG()->error("[SCENE_MGR] Unable to save scene to {0}", name);
         return false;
@@ -137,6 +139,9 @@ void ClearScene()
 
     // Templates and prefab paths outlive the scene; only the record of live instances goes.
     ArchetypeManager::GetInstance().ClearInstances();
+
+    // With play on, the next scene gets a navigation mesh of its own.
+    NavMeshSystem::GetInstance().OnSceneCleared();
 }
 
 } // namespace TolvekEngine

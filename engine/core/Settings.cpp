@@ -20,7 +20,10 @@ std::unordered_map<std::string, std::string>& SettingsFile::Read()
     while (mStream >> mLine)
     {
         const std::string key = mLine;
-        std::getline(mStream, mLine);
+        // A key alone on the last line, with no line end after it, has nothing left to read:
+        // its value is empty, as for a bare key on any other line.
+        if (!std::getline(mStream, mLine))
+            mLine.clear();
         // A file written on Windows keeps its CR before the line feed.
         mValues[key] = Trim(mLine, " \t\r");
     }

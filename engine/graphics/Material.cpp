@@ -11,8 +11,9 @@ namespace
 constexpr const char* kDefaultTexturePath = "Assets\\GameAssets\\Textures\\default.texture";
 
 // Registers the texture of a path unless its file name is registered, loads it on first
-// registration and points the reference at it. A refused name leaves the reference as it was.
-void ResolveTexture(const std::string& path, TextureReference& reference)
+// registration and points the reference at it. A refused name (false) leaves the reference as
+// it was.
+bool ResolveTexture(const std::string& path, TextureReference& reference)
 {
     auto& resources = ResourceManager::GetInstance();
     const std::size_t separator = path.find_last_of("/\\");
@@ -27,9 +28,12 @@ void ResolveTexture(const std::string& path, TextureReference& reference)
             texture->mTexture.LoadFromFile(texture->GetPath());
             texture->mLoaded = true;
         }
+        return true;
     }
-    else if (status == ResourceManager::kStatusExists)
-        reference = resources.Get<ResTexture>(key);
+    if (status != ResourceManager::kStatusExists)
+        return false;
+    reference = resources.Get<ResTexture>(key);
+    return true;
 }
 
 } // namespace
@@ -46,8 +50,8 @@ bool LoadTextureByName(const std::string& name, TextureReference& reference)
 {
     if (name.empty())
         return LoadDefaultTexture(reference);
-    ResolveTexture(name, reference);
-    if (reference.lock())
+    // A refused name is reported even though the reference keeps the texture it had.
+    if (ResolveTexture(name, reference) && reference.lock())
         return true;
     TV_ENGINE_LOG()->error("LoadMaterial: {0} does not exists", name);
     return false;

@@ -79,6 +79,7 @@ public:
 // Fills a reference from a texture name, a path whose file name (after the last '/' or
 // backslash) is the resource key; the texture is loaded on first registration. An empty
 // name gives the default texture. False, logged "LoadMaterial: <name> does not exists", when
+// the name is refused (no file name with an extension; the reference keeps what it held) or
 // no live texture results.
 bool LoadTextureByName(const std::string& name, TextureReference& reference);
 // Fills a reference with "Assets\\GameAssets\\Textures\\default.texture"; true.

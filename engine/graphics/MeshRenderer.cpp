@@ -30,6 +30,10 @@ void MeshRenderer::Draw()
 
 void MeshRenderer::Destroy()
 {
+    // A renderer that never made its GL objects has nothing to release (and may run where
+    // there is no context).
+    if (mVAO == 0 && mVBO == 0 && mMesh.mVBO == 0 && mMesh.mEBO == 0)
+        return;
     glDeleteVertexArrays(1, &mVAO);
     glDeleteBuffers(1, &mVBO);
     mMesh.DeleteBuffers();

@@ -1,5 +1,7 @@
 #include "engine/graphics/Model.h"
 
+#include "engine/graphics/assets/ModelFile.h"
+
 #include <glad/gl.h>
 
 #include <algorithm>
@@ -48,6 +50,21 @@ bool Model::Build(const std::string& id, const std::string& path, const std::vec
     mPath = path;
     mRenderers = std::make_shared<std::vector<MeshRenderer>>();
     mRenderers->reserve(meshes.size());
+    for (const Mesh& mesh : meshes)
+        mRenderers->emplace_back(mesh);
+    if (normalize)
+        Normalize();
+    return true;
+}
+
+bool Model::Import(const std::string& id, const std::string& path, bool normalize)
+{
+    mPath = path;
+    mId = id;
+    mRenderers = std::make_shared<std::vector<MeshRenderer>>();
+    std::vector<Mesh> meshes;
+    if (!AssetHelper::ImportModel(path, meshes))
+        return false;
     for (const Mesh& mesh : meshes)
         mRenderers->emplace_back(mesh);
     if (normalize)

@@ -26,6 +26,10 @@ struct Model
     // order (no GL objects); normalises when asked. Returns true.
     bool Build(const std::string& id, const std::string& path, const std::vector<Mesh>& meshes,
                bool normalize);
+    // Sets id and path and a new renderer list holding one renderer per mesh imported from
+    // the source model, normalised when asked. False when the import fails (the list stays
+    // empty).
+    bool Import(const std::string& id, const std::string& path, bool normalize);
     // Centres the vertices on their box's centre and scales them uniformly so that the box's
     // diagonal becomes 2; the box always contains the origin. An axis of extent 0 keeps its
     // coordinates; a box of diagonal 0 leaves the model as it is. Recomputes the box.

@@ -4,6 +4,8 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/BlinnMaterial.h"
+#include "engine/graphics/assets/AssetsLoader.h"
+#include "engine/graphics/assets/ModelFile.h"
 #include "engine/graphics/GLContext.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/ShaderTable.h"
@@ -58,6 +60,7 @@ void RenderEngine::Init()
     LoadShaders(mShaders, FileSystem::GetInstance().mRootFolder.string());
     CreateDefaultMaterial();
     CreateBasicModels();
+    InstallAssetLoaders();
     CreateEditorCamera();
     LoadFonts();
     InitTextRenderer();
@@ -156,7 +159,42 @@ void RenderEngine::CreateDefaultMaterial()
 }
 
 // The cube, cylinder and sphere models: models are not built yet.
-void RenderEngine::CreateBasicModels() {}
+// Normalised, without paths (so the scene writer never lists them). The sources use forward
+// slashes, unlike every other path of the engine.
+void RenderEngine::CreateBasicModels()
+{
+    const auto firstMesh = [](const char* path)
+    {
+        std::vector<Mesh> meshes;
+        AssetHelper::ImportModel(path, meshes);
+        return meshes.empty() ? Mesh{} : meshes.front();
+    };
+    const std::pair<const char*, Mesh> basics[] = {
+        {"cube", CreateCubeMesh()},
+        {"cylinder", firstMesh("Assets/GameAssets/Models/BasicModels/cylinder.obj")},
+        {"sphere", firstMesh("Assets/GameAssets/Models/BasicModels/sphere.obj")},
+    };
+    for (const auto& [id, mesh] : basics)
+    {
+        Model model;
+        model.Build(id, "", {mesh}, true);
+        mModelManager.AddModel(model);
+    }
+}
+
+void RenderEngine::InstallAssetLoaders()
+{
+    auto& loaders = AssetsLoader::GetInstance().mLoaders;
+    loaders.mMaterial = [](const AssetRequest& request)
+    { MaterialManager::GetInstance().LoadMaterial(request.mPath); };
+    loaders.mModel = [](const AssetRequest& request)
+    { ModelManager::GetInstance().LoadModelWithId(request.mId, request.mPath); };
+    loaders.mInstanceModel = [](const AssetRequest& request)
+    {
+        ModelManager::GetInstance().LoadInstanceModel(request.mId, request.mPath,
+                                                      request.mMaterial);
+    };
+}
 
 void RenderEngine::CreateEditorCamera()
 {
@@ -262,7 +300,10 @@ void RenderEngine::ReleaseCameras()
         camera.Release();
 }
 
-void RenderEngine::ReleaseModels() {}
+void RenderEngine::ReleaseModels()
+{
+    mModelManager.Clear();
+}
 
 void RenderEngine::ReleaseSkyboxes() {}
 

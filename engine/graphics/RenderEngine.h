@@ -164,6 +164,8 @@ private:
     void CreateDefaultTextures();
     void CreateDefaultMaterial();
     void CreateBasicModels();
+    // Hands the asset queues' requests to the material and model managers.
+    void InstallAssetLoaders();
     void CreateEditorCamera();
     void LoadFonts();
     void InitTextRenderer();

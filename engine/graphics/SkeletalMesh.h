@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct AnimationSequence;
+
 namespace TolvekEngine
 {
 
@@ -51,6 +53,14 @@ struct SkeletalMesh
     void SetupBuffers();
     // Deletes the two buffers.
     void DeleteBuffers();
+
+    // The bone matrices for the clip at time t (ticks), from node down its hierarchy: each bone
+    // reached gets globalInverse x global x its offset; other nodes only pass their transform
+    // on. False when a hierarchy entry leading back to a node already reached was cut.
+    bool EvaluateNode(const std::string& node, const AnimationSequence& clip, float t,
+                      const float4x4& globalInverse, const float4x4& parent);
+    // Sets the program's "u_modelBones" array from the bone matrices; the program is in use.
+    void UploadBoneMatrices(unsigned program) const;
 };
 
 } // namespace TolvekEngine

@@ -377,15 +377,15 @@ bool Serializer::LoadAnimator(const std::string& path)
 
 bool Serializer::SaveAnimator(const SkeletalAnimator& animator)
 {
-    const std::string& id = animator.mAnimatorId;
+    const std::string& id = animator.mAnimatorID;
     const std::string name = id + "." + "animator";
     if (!IsPlainFileName(id))
     {
         TV_CLIENT_LOG()->error("Animator \"{0}\" not saved: the id must be a plain file name", id);
         return false;
     }
-    const std::string text = WriteAnimatorText(id, animator.mLooping, animator.mModelName,
-                                               animator.mModelPath, animator.mSequences);
+    const std::string text = WriteAnimatorText(id, animator.mIsLooping, animator.mModel.mName,
+                                               animator.mModel.mPath, animator.mSequences);
     if (!WriteFileWhole("Assets\\Animators\\" + name, text))
     {
         TV_CLIENT_LOG()->error("Animator \"{0}\" not saved: the file cannot be written", name);

@@ -1,7 +1,17 @@
 #include "engine/meta/ArchetypeManager.h"
 
+#include "engine/core/ecs/ECSWorld.h"
+#include "engine/core/ecs/EntityEvents.h"
+
 namespace TolvekEngine
 {
+
+ArchetypeManager::ArchetypeManager()
+{
+    // A reused id must not be saved as an instance of the destroyed entity's prefab.
+    ECSWorld::GetInstance().Subscribe<RemoveEntityEvent>([this](const RemoveEntityEvent& event)
+                                                         { ForgetEntity(event.mEntity); });
+}
 
 void ArchetypeManager::AddInstance(int entity, const std::string& name)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
-#include "engine/systems/AnimatorData.h"
 #include "engine/meta/TypeDetail.h"
+#include "engine/systems/AnimatorData.h"
 
 #include <map>
 #include <set>
@@ -60,7 +60,8 @@ public:
 
 private:
     friend class Singleton<ArchetypeManager>;
-    ArchetypeManager() = default;
+    // Subscribes ForgetEntity to the world's entity destruction.
+    ArchetypeManager();
 };
 
 } // namespace TolvekEngine

@@ -108,7 +108,7 @@ void ArchetypeManager::CollectAnimators(EntityRegistry& registry, int entity,
                  if (index < 0 || index >= static_cast<int>(animation.mSkeletalAnimators.size()))
                      return;
                  const SkeletalAnimator& animator = animation.mSkeletalAnimators[index];
-                 out.push_back(AnimatorInfo{animator.mAnimatorType, id, animator.mFilePath});
+                 out.push_back(AnimatorInfo{animator.mAnimatorType, id, animator.mAnimatorPath});
              });
 }
 
@@ -118,7 +118,7 @@ void ArchetypeManager::SaveArchetypeModels(EntityRegistry& registry, int root,
     std::vector<std::pair<std::string, std::string>> models;
     CollectModels(registry, root, models);
     SortUnique(models);
-    ECSWorld::GetInstance().mSerializer.SaveModels(writer, models);
+    Serializer::GetInstance().SaveModels(writer, models);
 }
 
 void ArchetypeManager::SaveArchetypeMaterials(EntityRegistry& registry, int root,
@@ -127,7 +127,7 @@ void ArchetypeManager::SaveArchetypeMaterials(EntityRegistry& registry, int root
     std::vector<std::pair<std::string, std::string>> materials;
     CollectMaterials(registry, root, materials);
     SortUnique(materials);
-    ECSWorld::GetInstance().mSerializer.SaveMaterials(writer, materials);
+    Serializer::GetInstance().SaveMaterials(writer, materials);
 }
 
 bool ArchetypeManager::SaveArchetype(int entity, std::string name)
@@ -167,8 +167,8 @@ bool ArchetypeManager::SaveArchetype(int entity, std::string name)
     CollectAnimators(registry, entity, animators);
     std::sort(animators.begin(), animators.end());
     animators.erase(std::unique(animators.begin(), animators.end()), animators.end());
-    world.mSerializer.SaveAnimators(writer, animators);
-    world.mSerializer.SaveArcheActor(registry, entity, writer);
+    Serializer::GetInstance().SaveAnimators(writer, animators);
+    Serializer::GetInstance().SaveArcheActor(registry, entity, writer);
     writer.EndObject();
 
     const std::string path = kArchetypeFolder + name;
@@ -204,7 +204,7 @@ int ArchetypeManager::LoadArchetype(const std::string& path)
         return -1;
 
     ECSWorld& world = ECSWorld::GetInstance();
-    Serializer& serializer = world.mSerializer;
+    Serializer& serializer = Serializer::GetInstance();
     serializer.LoadModels(document);
     serializer.LoadMaterials(document);
     serializer.LoadAnimators(document);

@@ -2,6 +2,8 @@
 
 #include "engine/meta/TypeDetail.h"
 
+#include <cstddef>
+
 // The 59 reflected structs, in the order in which their records are set up: X(kind, keyword,
 // name). The keyword is the one each type is declared with; the component and script records
 // themselves live outside any namespace.
@@ -74,7 +76,24 @@ namespace TolvekMeta
 {
 
 // Sets the record's name (the type's short name) and its members in registration order.
+// Defined for the components in MemberRegistrations.cpp, for the scripts in
+// game/scripts/ScriptMembers.cpp.
 template <typename T> void RegisterMembers(TypeDetail& record);
+
+#define TOLVEK_DECLARE_MEMBERS(kind, keyword, name)                                                \
+    template <> void RegisterMembers<::name>(TypeDetail & record);
+TOLVEK_REFLECTED_TYPES(TOLVEK_DECLARE_MEMBERS)
+#undef TOLVEK_DECLARE_MEMBERS
+
+template <typename T, typename M>
+TypeDetail::Member MakeMember(const char* name, std::size_t offset, M T::*)
+{
+    return TypeDetail::Member{name, offset, GetTypeDetail<M>()};
+}
+
+// One entry of a member list: the field's name is its key.
+#define TOLVEK_MEMBER(Type, field)                                                                 \
+    ::TolvekMeta::MakeMember<Type>(#field, offsetof(Type, field), &Type::field)
 
 #define TOLVEK_DECLARE_RECORD(kind, keyword, name) template <> const Base* DetailOf<::name>::Get();
 TOLVEK_REFLECTED_TYPES(TOLVEK_DECLARE_RECORD)

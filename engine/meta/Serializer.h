@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/core/Singleton.h"
 #include "engine/core/containers/OrderedMap.h"
 #include "engine/core/ecs/EntityRegistry.h"
+#include "engine/core/ecs/ScriptList.h"
+#include "engine/core/ecs/ScriptSection.h"
+#include "engine/core/ecs/ScriptTypeInfo.h"
 #include "engine/meta/ReflectedTypes.h"
 #include "engine/meta/TypeDetail.h"
-#include "engine/scripting/ScriptList.h"
-#include "engine/scripting/ScriptSection.h"
-#include "engine/scripting/ScriptTypeTable.h"
 #include "engine/systems/AnimatorData.h"
 
 #include <map>
@@ -25,7 +26,7 @@ namespace TolvekEngine
 using TolvekMeta::JsonValue;
 using TolvekMeta::JsonWriter;
 
-struct SkeletalAnimator;
+class SkeletalAnimator;
 
 // The serializer's face of one component or script type: it picks the value to write or to
 // fill (an entity's value, the list's default value or a prefab template), makes sure that
@@ -196,7 +197,7 @@ public:
 // type (for the writers, which start from the types an entity has) and under its short name
 // (for the readers, which start from the keys of a file). The short name is the name of the
 // type's record, so the key a writer puts into a file is the key the reader looks up.
-class Serializer
+class Serializer : public Singleton<Serializer>
 {
 public:
     // Files a SerializerHelper<T> on the list the registry holds for T; a type registered
@@ -288,6 +289,11 @@ public:
     void SaveArcheActor(EntityRegistry& registry, int entity, JsonWriter& writer);
     int LoadArcheActor(EntityRegistry& registry, const JsonValue& document,
                        const std::string& name);
+
+private:
+    friend class Singleton<Serializer>;
+    Serializer() = default;
+    ~Serializer() override = default;
 };
 
 template <typename T>

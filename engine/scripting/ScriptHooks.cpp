@@ -1,6 +1,6 @@
 #include "engine/scripting/ScriptHooks.h"
 
-#include "engine/scripting/ScriptSection.h"
+#include "engine/core/ecs/ScriptSection.h"
 
 namespace TolvekEngine
 {

@@ -252,6 +252,7 @@ void RigidBody::Remove()
     if (body == nullptr)
         return;
     PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    physics.ForgetBodyPlacement(mOwnerID);
     btCollisionShape* shape = body->getCollisionShape();
     physics.RemoveShape(shape);
     if (physics.mWorld != nullptr)
@@ -312,6 +313,7 @@ void RigidBody::SetPosition(const float3& position)
     if (body == nullptr || body->getMotionState() == nullptr ||
         !AcceptVector(*this, position, "RigidBody::SetPosition"))
         return;
+    PhysicsSystem::GetInstance().ForgetBodyPlacement(mOwnerID);
     btTransform state;
     body->getMotionState()->getWorldTransform(state);
     state.setOrigin(ToBullet(position) + ToBullet(mOffset));
@@ -331,17 +333,19 @@ void RigidBody::SetRotation(const Quaternion& rotation)
                                   mOwnerID);
         return;
     }
-    const btQuaternion q = ToBullet(rotation);
+    PhysicsSystem::GetInstance().ForgetBodyPlacement(mOwnerID);
+    // The basis is built once and written into each transform that carries the rotation.
+    const btMatrix3x3 basis(ToBullet(rotation));
     body->activate();
-    body->getWorldTransform().setRotation(q);
+    body->getWorldTransform().setBasis(basis);
     btTransform interpolation = body->getInterpolationWorldTransform();
-    interpolation.setRotation(q);
+    interpolation.setBasis(basis);
     body->setInterpolationWorldTransform(interpolation);
     if ((body->isStaticObject() || body->isKinematicObject()) && body->getMotionState() != nullptr)
     {
         btTransform state;
         body->getMotionState()->getWorldTransform(state);
-        state.setRotation(q);
+        state.setBasis(basis);
         body->getMotionState()->setWorldTransform(state);
     }
 }
@@ -480,6 +484,7 @@ void PickingComponent::Create(const Transform& transform, const float3& halfExte
     if (OwnObject() != nullptr)
         Remove();
     mObject = nullptr;
+    PhysicsSystem::GetInstance().ForgetPickingPlacement(mOwnerID);
 
     const ShapeSizes sizes{
         kBox, float3{halfExtents.x * 1.05f, halfExtents.y * 1.05f, halfExtents.z * 1.05f}};
@@ -516,6 +521,7 @@ void PickingComponent::Remove()
     if (object == nullptr)
         return;
     PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    physics.ForgetPickingPlacement(mOwnerID);
     btCollisionShape* shape = object->getCollisionShape();
     physics.RemoveShape(shape);
     if (physics.mWorld != nullptr)

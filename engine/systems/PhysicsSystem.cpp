@@ -86,6 +86,25 @@ bool IsSphere(const EnumString& shapeType)
            shapeType.GetSelectedString() == "Sphere";
 }
 
+bool SameValues(const float3& a, const float3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool SameValues(const Quaternion& a, const Quaternion& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+// The entity's value in the list, or null when the list is missing or the entity has none.
+template <typename T> T* ValueOf(ComponentList<T>* list, int entity)
+{
+    if (list == nullptr || static_cast<size_t>(entity) >= list->mSparse.size())
+        return nullptr;
+    const int slot = list->mSparse[static_cast<size_t>(entity)];
+    return slot >= 0 ? &list->mData[static_cast<size_t>(slot)] : nullptr;
+}
+
 // Rotation of a motion state's transform.
 btTransform MotionTransform(const btRigidBody& body)
 {
@@ -133,7 +152,11 @@ void PhysicsSystem::SyncToPhysics()
     if (transforms == nullptr)
         return;
 
-    // Pass 1: every enabled Transform into its entity's body, ghost and picking box.
+    // Pass 1: every enabled Transform into its entity's body, ghost and picking box. The lists
+    // are looked up once: this walk visits every entity of the scene each frame.
+    ComponentList<RigidBody>* bodies = registry.GetComponentList<RigidBody>().get();
+    ComponentList<GhostObject>* ghosts = registry.GetComponentList<GhostObject>().get();
+    ComponentList<PickingComponent>* pickings = registry.GetComponentList<PickingComponent>().get();
     for (int slot = 0; slot < transforms->mCount; ++slot)
     {
         if (transforms->mActive[static_cast<size_t>(slot)] == 0)
@@ -148,48 +171,25 @@ void PhysicsSystem::SyncToPhysics()
                                       entity);
             continue;
         }
-        if (registry.HasComponent<RigidBody>(entity))
+        if (RigidBody* body = ValueOf(bodies, entity))
+            FollowTransform(*body, entity, transform);
+        if (const GhostObject* ghost = ValueOf(ghosts, entity))
         {
-            RigidBody& body = registry.GetComponent<RigidBody>(entity);
-            body.SetRotation(transform.mQuat);
-            body.SetPosition(transform.mPosition);
-        }
-        if (registry.HasComponent<GhostObject>(entity))
-        {
-            const GhostObject& ghost = registry.GetComponent<GhostObject>(entity);
-            if (btGhostObject* object = ghost.OwnGhost())
+            if (btGhostObject* object = ghost->OwnGhost())
             {
                 object->getWorldTransform().setOrigin(ToBullet(transform.mPosition) +
-                                                      ToBullet(ghost.OffSet));
+                                                      ToBullet(ghost->OffSet));
                 object->activate();
                 object->getWorldTransform().setRotation(ToBullet(transform.mQuat));
             }
         }
         // Picking boxes follow their Transforms too, so that the culling sees entities that
         // scripts or parents moved.
-        if (registry.HasComponent<PickingComponent>(entity))
-        {
-            if (btCollisionObject* object =
-                    registry.GetComponent<PickingComponent>(entity).OwnObject())
-            {
-                btTransform& placement = object->getWorldTransform();
-                const btVector3 origin = ToBullet(transform.mPosition);
-                const btQuaternion rotation = ToBullet(transform.mQuat);
-                if (placement.getOrigin() != origin || placement.getRotation() != rotation)
-                {
-                    placement.setOrigin(origin);
-                    placement.setRotation(rotation);
-                }
-                btCollisionShape* shape = object->getCollisionShape();
-                const btVector3 scale = ToBullet(transform.mScale).absolute();
-                if (shape->getLocalScaling() != scale)
-                    shape->setLocalScaling(scale);
-            }
-        }
+        if (const PickingComponent* picking = ValueOf(pickings, entity))
+            FollowTransform(*picking, entity, transform);
     }
 
     // Pass 2: children follow their simulated parents; kinematic bodies advance.
-    const auto bodies = registry.GetComponentList<RigidBody>();
     if (bodies == nullptr)
         return;
     for (int slot = 0; slot < bodies->mCount; ++slot)
@@ -198,13 +198,15 @@ void PhysicsSystem::SyncToPhysics()
             continue;
         const int entity = bodies->mDense[static_cast<size_t>(slot)];
         RigidBody& body = bodies->mData[static_cast<size_t>(slot)];
-        btRigidBody* object = body.OwnBody();
         if (!body.mIsKinematic)
         {
             const EntityRecord& record = registry.GetEntityRecord(entity);
+            if (record.mChildren.empty())
+                continue;
             // Without a body there is no motion to hand on (moving the children by the
             // parent's whole position every frame would fling them away).
-            if (record.mChildren.empty() || object == nullptr)
+            btRigidBody* object = body.OwnBody();
+            if (object == nullptr)
                 continue;
             const Transform& transform = registry.GetComponent<Transform>(entity);
             const btVector3 origin = object->getWorldTransform().getOrigin();
@@ -228,6 +230,7 @@ void PhysicsSystem::SyncToPhysics()
                         motion->getWorldTransform(state);
                         state.setRotation(dq * state.getRotation());
                         motion->setWorldTransform(state);
+                        ForgetBodyPlacement(child);
                     }
                 }
                 else if (registry.HasComponent<Transform>(child))
@@ -244,12 +247,87 @@ void PhysicsSystem::SyncToPhysics()
         }
         else if (body.IsMoving())
         {
+            btRigidBody* object = body.OwnBody();
             object->activate();
             btTransform state = MotionTransform(*object);
             state.setOrigin(state.getOrigin() + ToBullet(body.mKinematicVelocity) * kFixedStep);
             object->getMotionState()->setWorldTransform(state);
         }
     }
+}
+
+void PhysicsSystem::FollowTransform(const PickingComponent& picking, int entity,
+                                    const Transform& transform)
+{
+    if (picking.mObject == nullptr)
+        return;
+    if (mPickingPlacements.empty())
+        mPickingPlacements.resize(static_cast<size_t>(kMaxEntities));
+    PickingPlacement& last = mPickingPlacements[static_cast<size_t>(entity)];
+    if (last.mObject == picking.mObject && SameValues(last.mPosition, transform.mPosition) &&
+        SameValues(last.mRotation, transform.mQuat) && SameValues(last.mScale, transform.mScale))
+        return;
+    btCollisionObject* object = picking.OwnObject();
+    if (object == nullptr)
+        return;
+    btTransform& placement = object->getWorldTransform();
+    placement.setOrigin(ToBullet(transform.mPosition));
+    placement.setRotation(ToBullet(transform.mQuat));
+    btCollisionShape* shape = object->getCollisionShape();
+    const btVector3 scale = ToBullet(transform.mScale).absolute();
+    if (shape->getLocalScaling() != scale)
+        shape->setLocalScaling(scale);
+    last = PickingPlacement{object, transform.mPosition, transform.mQuat, transform.mScale};
+}
+
+void PhysicsSystem::FollowTransform(RigidBody& body, int entity, const Transform& transform)
+{
+    if (body.mBody == nullptr)
+        return;
+    if (mBodyPlacements.empty())
+        mBodyPlacements.resize(static_cast<size_t>(kMaxEntities));
+    if (StandsStill(body, entity, transform))
+        return;
+    body.SetRotation(transform.mQuat);
+    body.SetPosition(transform.mPosition);
+    // Only a static body stays where it was put: the step moves the others, and the second
+    // pass moves kinematic ones. It is recorded once what SyncFromPhysics reads back from it is
+    // the Transform itself (the offset and the rotation's round trip through a matrix may
+    // round), so that both passes may skip it while neither changes.
+    const btRigidBody* object = body.OwnBody();
+    if (object == nullptr || !object->isStaticObject() || body.mIsKinematic ||
+        object->getMotionState() == nullptr)
+        return;
+    btTransform state;
+    object->getMotionState()->getWorldTransform(state);
+    const btVector3& origin = state.getOrigin();
+    const float3 shown{origin.x() - body.mOffset.x, origin.y() - body.mOffset.y,
+                       origin.z() - body.mOffset.z};
+    if (SameValues(shown, transform.mPosition) &&
+        SameValues(FromBullet(state.getRotation()), transform.mQuat))
+        mBodyPlacements[static_cast<size_t>(entity)] =
+            BodyPlacement{object, transform.mPosition, body.mOffset, transform.mQuat};
+}
+
+bool PhysicsSystem::StandsStill(const RigidBody& body, int entity, const Transform& transform) const
+{
+    if (body.mBody == nullptr || mBodyPlacements.empty())
+        return false;
+    const BodyPlacement& last = mBodyPlacements[static_cast<size_t>(entity)];
+    return last.mBody == body.mBody && SameValues(last.mPosition, transform.mPosition) &&
+           SameValues(last.mRotation, transform.mQuat) && SameValues(last.mOffset, body.mOffset);
+}
+
+void PhysicsSystem::ForgetBodyPlacement(int entity)
+{
+    if (IsValidEntityId(entity) && !mBodyPlacements.empty())
+        mBodyPlacements[static_cast<size_t>(entity)] = BodyPlacement{};
+}
+
+void PhysicsSystem::ForgetPickingPlacement(int entity)
+{
+    if (IsValidEntityId(entity) && !mPickingPlacements.empty())
+        mPickingPlacements[static_cast<size_t>(entity)] = PickingPlacement{};
 }
 
 void PhysicsSystem::StepSimulation(float timeStep, int maxSubSteps, float fixedTimeStep)
@@ -268,14 +346,26 @@ void PhysicsSystem::SyncFromPhysics()
     for (auto it = view.begin(); it != view.end(); ++it)
     {
         const RigidBody& body = it.Get<RigidBody>();
+        Transform& transform = it.Get<Transform>();
+        // A static body recorded by the first pass would give back the Transform's own values.
+        if (StandsStill(body, it.GetEntity(), transform))
+        {
+            transform.mDirty = true;
+            continue;
+        }
         const btRigidBody* object = body.OwnBody();
         // A component without its body keeps its Transform where it is.
-        if (object == nullptr)
+        if (object == nullptr || object->getMotionState() == nullptr)
             continue;
-        Transform& transform = it.Get<Transform>();
+        // One read of the motion state gives both: GetPosition's origin minus the offset and
+        // the rotation.
+        btTransform state;
+        object->getMotionState()->getWorldTransform(state);
         transform.mDirty = true;
-        transform.mPosition = body.GetPosition();
-        transform.mQuat = FromBullet(MotionTransform(*object).getRotation());
+        const btVector3& origin = state.getOrigin();
+        transform.mPosition = float3{origin.x() - body.mOffset.x, origin.y() - body.mOffset.y,
+                                     origin.z() - body.mOffset.z};
+        transform.mQuat = FromBullet(state.getRotation());
     }
 }
 
@@ -328,6 +418,7 @@ void PhysicsSystem::SyncEntityToPhysics(int entity)
     {
         if (btCollisionObject* object = registry.GetComponent<PickingComponent>(entity).OwnObject())
         {
+            ForgetPickingPlacement(entity);
             object->getWorldTransform().setOrigin(ToBullet(transform.mPosition));
             if (object->getCollisionShape() != nullptr)
                 object->getCollisionShape()->setLocalScaling(ToBullet(transform.mScale));
@@ -454,6 +545,8 @@ void PhysicsSystem::ClearBodies()
     // Frees the storage too, so a long run of scene loads holds no stale capacity.
     mShapes.clear();
     mWarned.clear();
+    mPickingPlacements.clear();
+    mBodyPlacements.clear();
 }
 
 void PhysicsSystem::Shutdown()

@@ -14,7 +14,11 @@ class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btGhostPairCallback;
+class btRigidBody;
 class btSequentialImpulseConstraintSolver;
+class PickingComponent;
+class RigidBody;
+class Transform;
 
 namespace TolvekEngine
 {
@@ -74,8 +78,13 @@ public:
     // Drops the shape from mShapes (swap with the last entry; the order is not kept). Nothing
     // when it is not listed.
     void RemoveShape(btCollisionShape* shape);
-    // Logs the warning the first time an entity meets it since the last clear; false after.
+    // Whether to log a warning about the entity: true the first time since the last clear.
     bool WarnOnce(int entity);
+    // Forgets where pass 1 last placed the entity's picking box (the box was rebuilt or moved
+    // by someone else), so the next pass writes it again.
+    void ForgetPickingPlacement(int entity);
+    // The same for the entity's static body (its motion state or rotation was written).
+    void ForgetBodyPlacement(int entity);
 
     bool mDebugDraw = false;
     btAlignedObjectArray<btCollisionShape*> mShapes;
@@ -95,8 +104,36 @@ private:
     // Moves the object's broadphase box to where it stands now and drops the overlapping pairs
     // whose boxes no longer meet, so overlap lists are right without a step.
     void RefreshBroadphase(btCollisionObject* object);
+    // Pass 1's move of a picking box to its Transform, skipped when nothing changed.
+    void FollowTransform(const PickingComponent& picking, int entity, const Transform& transform);
+    // Pass 1's SetRotation and SetPosition of a body, skipped for a static body that stands
+    // where the Transform says since the last pass.
+    void FollowTransform(RigidBody& body, int entity, const Transform& transform);
+    // Whether the entity's static body was recorded at the Transform's values by the first pass
+    // and has not been written since.
+    bool StandsStill(const RigidBody& body, int entity, const Transform& transform) const;
+
+    // Where pass 1 last put each entity's picking box. Most boxes stand still, and comparing
+    // with this packed record spares touching thousands of Bullet objects every frame.
+    struct PickingPlacement
+    {
+        const btCollisionObject* mObject = nullptr;
+        float3 mPosition;
+        Quaternion mRotation;
+        float3 mScale;
+    };
+
+    struct BodyPlacement
+    {
+        const btRigidBody* mBody = nullptr;
+        float3 mPosition;
+        float3 mOffset;
+        Quaternion mRotation;
+    };
 
     std::vector<bool> mWarned;
+    std::vector<PickingPlacement> mPickingPlacements;
+    std::vector<BodyPlacement> mBodyPlacements;
 };
 
 } // namespace TolvekEngine

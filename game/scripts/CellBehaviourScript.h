@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/core/math/MathTypes.h"
+
+#include <vector>
+
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -18,4 +22,8 @@ public:
     int mOwner;
     float Speed = 10.0f;
     float SprintSpeed = 20.0f;
+    // The way the navigation mesh found for the last request (empty when none was found), and
+    // whether that request has been answered.
+    std::vector<float3> mPath;
+    bool mPathReady = false;
 };

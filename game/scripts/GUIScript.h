@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ecs/ScriptTypeInfo.h"
 #include "engine/core/math/MathTypes.h"
 
 namespace TolvekEngine
@@ -36,4 +37,11 @@ public:
     float2 mTextOffset{1.5f, 1.0f};
     float mTextAnimationSpeed = 1.0f;
     float3 mTextAnimationTarget{1.0f, 1.0f, 1.0f};
+};
+
+// A re-saved prefab's refresh leaves this type alone: it keeps run-time state (the HUD's own text
+// and image entities) that a template copy would overwrite.
+template <> struct TolvekEngine::ScriptTraits<GUIScript> : TolvekEngine::DefaultScriptTraits
+{
+    static constexpr bool kKeepOnApplyArchetype = true;
 };

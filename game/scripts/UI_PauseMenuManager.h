@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ecs/ScriptTypeInfo.h"
+
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -24,4 +26,12 @@ struct UI_PauseMenuManager
     int mMainMenu = -1;
     int mGui = -1;
     bool mIsLevel = false;
+};
+
+// A re-saved prefab's refresh leaves this type alone: it keeps run-time state (the pause menu's own
+// overlay entities) that a template copy would overwrite.
+template <>
+struct TolvekEngine::ScriptTraits<UI_PauseMenuManager> : TolvekEngine::DefaultScriptTraits
+{
+    static constexpr bool kKeepOnApplyArchetype = true;
 };

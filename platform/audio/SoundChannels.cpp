@@ -134,9 +134,10 @@ void SoundSystem::State::Release(VoiceRecord& voice)
 
 void SoundSystem::State::ReapEnded()
 {
+    // A looping or held source cannot reach its end, so only the others are asked.
     for (VoiceRecord& voice : mVoices)
     {
-        if (voice.mGeneration != 0 && HasEnded(voice))
+        if (voice.mGeneration != 0 && !voice.mLoop && !voice.mHeld && HasEnded(voice))
             Release(voice);
     }
 }

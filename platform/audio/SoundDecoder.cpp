@@ -91,27 +91,30 @@ bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::stri
         error = "unusable sample rate " + std::to_string(info.samplerate);
         return false;
     }
-    // Floating-point files hold samples in -1..1; scaled, they fill the 16-bit range instead
-    // of clipping.
-    sf_command(file.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-
+    // Read as floats in -1..1 whatever the stored type: libsndfile's own float-to-integer
+    // scaling would stretch a quiet floating-point file to its peak.
     const auto channels = static_cast<std::size_t>(info.channels);
     const std::size_t maxSamples = maxBytes / sizeof(std::int16_t);
-    std::vector<std::int16_t> block(static_cast<std::size_t>(kBlockFrames) * channels);
+    std::vector<float> block(static_cast<std::size_t>(kBlockFrames) * channels);
     for (;;)
     {
-        const sf_count_t read = sf_readf_short(file.get(), block.data(), kBlockFrames);
+        const sf_count_t read = sf_readf_float(file.get(), block.data(), kBlockFrames);
         if (read <= 0)
             break;
         const std::size_t samples = static_cast<std::size_t>(read) * channels;
         if (samples > maxSamples - out.mSamples.size())
         {
-            error = "decodes to more than " + std::to_string(maxBytes >> 20) + " MiB";
+            error = "decodes to more than " + (maxBytes >= (std::size_t{1} << 20)
+                                                   ? std::to_string(maxBytes >> 20) + " MiB"
+                                                   : std::to_string(maxBytes) + " bytes");
             out = DecodedSound{};
             return false;
         }
-        out.mSamples.insert(out.mSamples.end(), block.begin(),
-                            block.begin() + static_cast<std::ptrdiff_t>(samples));
+        for (std::size_t i = 0; i < samples; ++i)
+        {
+            const float value = std::isfinite(block[i]) ? std::clamp(block[i], -1.0f, 1.0f) : 0.0f;
+            out.mSamples.push_back(static_cast<std::int16_t>(std::lround(value * 32767.0f)));
+        }
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR)
     {

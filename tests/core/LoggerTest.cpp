@@ -51,3 +51,31 @@ TEST(Logger, BothLoggersExistAtTraceLevel)
     EXPECT_EQ(Logger::GetInstance().GetClientLogger()->name(), "CLIENT");
     EXPECT_EQ(Logger::GetInstance().GetEngineLogger()->level(), spdlog::level::trace);
 }
+
+TEST(Logger, AFloat3IsLoggedInTheStreamFormOfEachNumber)
+{
+    const struct
+    {
+        float3 value;
+        const char* text;
+    } cases[] = {
+        {{1.5f, 0.0f, -2.0f}, "X: 1.5\t Y: 0\t Z: -2"},
+        {{0.1f, 1234567.0f, 1e-7f}, "X: 0.1\t Y: 1.23457e+06\t Z: 1e-07"},
+        {{100.0f, -0.0f, 3.14159274f}, "X: 100\t Y: -0\t Z: 3.14159"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(fmt::format("{}", c.value), c.text);
+        EXPECT_EQ(fmt::format("{:s}", c.value), c.text);
+        std::ostringstream stream;
+        stream << "X: " << c.value.x << "\t Y: " << c.value.y << "\t Z: " << c.value.z;
+        EXPECT_EQ(stream.str(), c.text) << "the stream's own default form";
+    }
+    std::ostringstream out;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+    spdlog::logger logger("ENGINE", sink);
+    logger.set_pattern("%v");
+    logger.info("at {}", float3{1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(out.str(), "at X: 1\t Y: 2\t Z: 3\n");
+    EXPECT_THROW((void)fmt::format(fmt::runtime("{:.2f}"), float3{}), fmt::format_error);
+}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scripting/ScriptList.h"
-#include "engine/scripting/ScriptTypeTable.h"
+#include "engine/core/ecs/ScriptList.h"
+#include "game/scripts/ScriptTypeTable.h"
 
 #include <map>
 #include <set>

@@ -1,9 +1,11 @@
 #include "editor/inspector/InspectorDispatcher.h"
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/core/ecs/ScriptSection.h"
+#include "engine/meta/Serializer.h"
 #include "engine/scripting/RegisterScripts.h"
 #include "engine/scripting/ScriptHooks.h"
-#include "engine/scripting/ScriptSection.h"
-#include "engine/scripting/ScriptTypeTable.h"
+#include "game/scripts/ScriptTypeTable.h"
 #include "game/scripts/Scripts.h"
 #include "tests/support/NullScriptList.h"
 
@@ -106,19 +108,19 @@ TEST_F(ScriptRegistrationTest, StartUpFilesThirtySevenTypesInTableOrder)
 
 TEST_F(ScriptRegistrationTest, SectionAndBothAdaptorsShareEachList)
 {
-    ECSWorld& world = ECSWorld::GetInstance();
     const auto& inspector = TolvekEditor::InspectorDispatcher::GetInstance();
-    EXPECT_EQ(world.mSerializer.mScriptHelpers.size(), 37u);
-    EXPECT_EQ(world.mSerializer.mScriptHelpersByName.size(), 37u);
+    EXPECT_EQ(Serializer::GetInstance().mScriptHelpers.size(), 37u);
+    EXPECT_EQ(Serializer::GetInstance().mScriptHelpersByName.size(), 37u);
     EXPECT_EQ(inspector.mScriptHelpers.size(), 37u);
-    EXPECT_NE(world.mSerializer.FindScriptHelper(std::string("Checkpoint")), nullptr);
-    EXPECT_EQ(world.mSerializer.FindScriptHelper(std::string("struct Checkpoint")), nullptr);
+    EXPECT_NE(Serializer::GetInstance().FindScriptHelper(std::string("Checkpoint")), nullptr);
+    EXPECT_EQ(Serializer::GetInstance().FindScriptHelper(std::string("struct Checkpoint")),
+              nullptr);
 
     // A script read through the serializer's adaptor lands in the list the frame walks and the
     // inspector edits.
     auto list = Section().GetList<GateScript>();
     auto* byName = static_cast<ScriptSerializerHelper<GateScript>*>(
-        world.mSerializer.FindScriptHelper(std::string("GateScript")));
+        Serializer::GetInstance().FindScriptHelper(std::string("GateScript")));
     ASSERT_NE(byName, nullptr);
     EXPECT_EQ(byName->mList, list);
     auto* inspected = static_cast<TolvekEditor::ScriptInspectorHelper<GateScript>*>(
@@ -204,7 +206,8 @@ TEST_F(ScriptRegistrationTest, PrefabTemplateReadFromAFileInstantiatesWithDefaul
 
     rapidjson::Document json;
     json.Parse(R"({"mSpeed": 5.0, "mDirection": {"selectedIndex": 2}})");
-    world.mSerializer.FindScriptHelper(std::string("GateScript"))
+    Serializer::GetInstance()
+        .FindScriptHelper(std::string("GateScript"))
         ->DeserializeArchetype(registry, archetype, json);
     ASSERT_EQ(list->mArchetypes.count(archetype), 1u);
     EXPECT_EQ(list->mArchetypes.at(archetype).mOwner, -1);

@@ -1,4 +1,4 @@
-#include "engine/scripting/ScriptSection.h"
+#include "engine/core/ecs/ScriptSection.h"
 #include "engine/scripting/ScriptHooks.h"
 #include "tests/scripting/ProbeScript.h"
 

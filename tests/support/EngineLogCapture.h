@@ -51,6 +51,7 @@ public:
     EngineLogCapture& operator=(const EngineLogCapture&) = delete;
 
     const std::vector<LogLine>& Lines() const { return mSink->mLines; }
+    void Clear() { mSink->mLines.clear(); }
     int Count(spdlog::level::level_enum level, const std::string& text) const
     {
         return static_cast<int>(std::count_if(

@@ -2,6 +2,7 @@
 
 // Helpers of the tests that set up and empty the engine's global state.
 
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/scripting/RegisterScripts.h"

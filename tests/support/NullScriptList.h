@@ -3,7 +3,7 @@
 // A script list whose every operation does nothing, for tests to derive stand-ins from that
 // only override the hooks they watch.
 
-#include "engine/scripting/IScriptList.h"
+#include "engine/core/ecs/IScriptList.h"
 
 namespace TolvekTest
 {

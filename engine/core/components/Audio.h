@@ -3,10 +3,19 @@
 #include "engine/core/ecs/ComponentTraits.h"
 #include "engine/core/strings/EnumString.h"
 #include "engine/core/strings/FixedString.h"
-#include "engine/systems/AudioSystem.h"
 
 #include <algorithm>
 #include <array>
+
+namespace TolvekEngine
+{
+// The rows of the audio system's channel table, as the Audio list hands them out (defined
+// beside the audio system, engine/systems/AudioChannelSlots.cpp): a free row, a row given
+// back, and every row free again.
+int AllocateAudioChannelSlot();
+void ReleaseAudioChannelSlot(int slot);
+void ResetAudioChannelSlots();
+} // namespace TolvekEngine
 
 // Up to ten sounds of an entity. mChannelSlotID is the entity's row of the audio system's
 // channel table; a value gets its own row when it enters its list, so copies never share one.
@@ -88,11 +97,11 @@ template <> struct TolvekEngine::ComponentTraits<Audio> : TolvekEngine::DefaultC
     static void OnSlotReuse(Audio& value) { value.mAudioUsed = 0; }
     static void AcquireSlot(Audio& value)
     {
-        value.mChannelSlotID = TolvekEngine::AudioSystem::GetInstance().AllocateAudioSlot();
+        value.mChannelSlotID = TolvekEngine::AllocateAudioChannelSlot();
     }
     static void ReleaseSlot(Audio& value)
     {
-        TolvekEngine::AudioSystem::GetInstance().ReleaseAudioSlot(value.mChannelSlotID);
+        TolvekEngine::ReleaseAudioChannelSlot(value.mChannelSlotID);
     }
-    static void ResetSlots() { TolvekEngine::AudioSystem::GetInstance().ResetAudioSlots(); }
+    static void ResetSlots() { TolvekEngine::ResetAudioChannelSlots(); }
 };

@@ -1,34 +1,53 @@
+// Wiring: the registry's lists, the editor's inspector adaptors and the serializer's adaptors
+// of every component type meet here.
+#include "engine/core/ecs/ComponentRegistration.h"
+
+#include "editor/inspector/InspectorDispatcher.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/meta/Serializer.h"
 
 namespace TolvekEngine
 {
 
+namespace
+{
+
+template <typename T> void RegisterComponent(ECSWorld& world)
+{
+    world.mRegistry.RegisterComponentList<T>();
+    TolvekEditor::InspectorDispatcher::GetInstance().Register<T>(world.mRegistry);
+    Serializer::GetInstance().RegisterComponent<T>(world.mRegistry,
+                                                   ShortTypeName(ComponentTraits<T>::kTypeName));
+}
+
+} // namespace
+
 void RegisterComponents()
 {
     ECSWorld& world = ECSWorld::GetInstance();
-    ECSWorld::RegisterComponent<EntityNameComponent>(world);
-    ECSWorld::RegisterComponent<Transform>(world);
-    ECSWorld::RegisterComponent<RenderComponent>(world);
-    ECSWorld::RegisterComponent<Render2DComponent>(world);
-    ECSWorld::RegisterComponent<AnimationComponent>(world);
-    ECSWorld::RegisterComponent<SkeletalAnimationComponent>(world);
-    ECSWorld::RegisterComponent<RigidBody>(world);
-    ECSWorld::RegisterComponent<GhostObject>(world);
-    ECSWorld::RegisterComponent<EmitterComponent>(world);
-    ECSWorld::RegisterComponent<ParticleComponent>(world);
-    ECSWorld::RegisterComponent<Tags>(world);
-    ECSWorld::RegisterComponent<LightComponent>(world);
-    ECSWorld::RegisterComponent<CameraComponent>(world);
-    ECSWorld::RegisterComponent<InstanceMeshComponent>(world);
-    ECSWorld::RegisterComponent<TextComponent>(world);
-    ECSWorld::RegisterComponent<NavMeshBoxVolume>(world);
-    ECSWorld::RegisterComponent<Audio>(world);
-    ECSWorld::RegisterComponent<ButtonComponent>(world);
-    ECSWorld::RegisterComponent<AIStateComponent>(world);
-    ECSWorld::RegisterComponent<Flock>(world);
-    ECSWorld::RegisterComponent<SelectedEntityComponent>(world);
-    ECSWorld::RegisterComponent<PickingComponent>(world);
+    RegisterComponent<EntityNameComponent>(world);
+    RegisterComponent<Transform>(world);
+    RegisterComponent<RenderComponent>(world);
+    RegisterComponent<Render2DComponent>(world);
+    RegisterComponent<AnimationComponent>(world);
+    RegisterComponent<SkeletalAnimationComponent>(world);
+    RegisterComponent<RigidBody>(world);
+    RegisterComponent<GhostObject>(world);
+    RegisterComponent<EmitterComponent>(world);
+    RegisterComponent<ParticleComponent>(world);
+    RegisterComponent<Tags>(world);
+    RegisterComponent<LightComponent>(world);
+    RegisterComponent<CameraComponent>(world);
+    RegisterComponent<InstanceMeshComponent>(world);
+    RegisterComponent<TextComponent>(world);
+    RegisterComponent<NavMeshBoxVolume>(world);
+    RegisterComponent<Audio>(world);
+    RegisterComponent<ButtonComponent>(world);
+    RegisterComponent<AIStateComponent>(world);
+    RegisterComponent<Flock>(world);
+    RegisterComponent<SelectedEntityComponent>(world);
+    RegisterComponent<PickingComponent>(world);
 }
 
 } // namespace TolvekEngine

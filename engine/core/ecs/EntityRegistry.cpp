@@ -5,7 +5,6 @@
 #include "engine/core/ecs/ECSEditorHandler.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/core/ecs/EntityEvents.h"
-#include "engine/meta/ArchetypeManager.h"
 
 #include <algorithm>
 #include <iostream>
@@ -202,9 +201,6 @@ void EntityRegistry::DestroyAlive(int entity)
     // Also unfiles an entity that was given a tag without carrying a Tags component, so a dead
     // id is never found by its tag.
     RemoveTag(entity);
-    // A reused id must not be saved as an instance of this entity's prefab.
-    ArchetypeManager::GetInstance().ForgetEntity(entity);
-
     for (auto& entry : mComponentLists)
     {
         entry.second->Remove(entity);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/containers/OrderedMap.h"
 #include "engine/core/ecs/ComponentList.h"
 #include "engine/core/ecs/ComponentView.h"
 #include "engine/core/ecs/Entity.h"
 #include "engine/core/ecs/IComponentList.h"
+#include "engine/core/ecs/ScriptSection.h"
 #include "engine/core/ecs/TagManager.h"
-#include "engine/core/containers/OrderedMap.h"
-#include "engine/scripting/ScriptSection.h"
 
 #include <array>
 #include <cstdint>
@@ -141,7 +141,7 @@ public:
     }
 
     // Creates T's list (replacing one already filed) and files T's short name, unless that name
-    // is taken. The inspector adaptor is made by ECSWorld::RegisterComponent.
+    // is taken. The inspector and serializer adaptors are made by RegisterComponents.
     template <typename T> void RegisterComponentList();
 
     template <typename T> std::shared_ptr<ComponentList<T>> GetComponentList() const

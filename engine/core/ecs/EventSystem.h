@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -31,6 +32,19 @@ template <typename E, typename Handler = void (E::*)()> struct EventSystem final
     Handler mHandler;
 };
 
+// A subscriber that hands the record to a function of its own: a service that follows the
+// entity events without being their target (the archetype manager forgets destroyed entities).
+template <typename E> struct CallbackSystem final : IEventSystem
+{
+    explicit CallbackSystem(std::function<void(const E&)> function) : mFunction(std::move(function))
+    {
+    }
+
+    void Invoke(void* event) override { mFunction(*static_cast<const E*>(event)); }
+
+    std::function<void(const E&)> mFunction;
+};
+
 // Event type identity to its subscribers, in subscription order.
 using EventMap = std::unordered_map<std::type_index, std::vector<std::shared_ptr<IEventSystem>>>;
 
@@ -38,6 +52,13 @@ using EventMap = std::unordered_map<std::type_index, std::vector<std::shared_ptr
 template <typename E> void SubscribeEvent(EventMap& map, void (E::*handler)())
 {
     map[std::type_index(typeid(E))].push_back(std::make_shared<EventSystem<E>>(handler));
+}
+
+// Appends a subscriber of E that calls the function with each published record.
+template <typename E> void SubscribeEvent(EventMap& map, std::function<void(const E&)> function)
+{
+    map[std::type_index(typeid(E))].push_back(
+        std::make_shared<CallbackSystem<E>>(std::move(function)));
 }
 
 // Calls every subscriber in subscription order with a copy of the record made at the start

@@ -1,85 +1,242 @@
 #include "engine/graphics/assets/ModelManager.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
+#include "engine/core/components/InstanceMeshComponent.h"
 #include "engine/core/components/RenderComponent.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/RenderEngine.h"
+#include "engine/graphics/assets/ModelFile.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace TolvekEngine
 {
+namespace
+{
+
+template <typename T, typename F> void ForEachActive(F&& visit)
+{
+    auto list = ECSWorld::GetInstance().mRegistry.GetComponentList<T>();
+    if (!list)
+        return;
+    for (int slot = 0; slot < list->mCount; ++slot)
+        if (list->mActive[slot])
+            visit(list->mData[slot]);
+}
+
+template <typename Record>
+int SlotOf(const std::vector<Record>& records,
+           const std::array<int, ModelManager::kSlotCount>& slots, const std::string& id)
+{
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&](const Record& record) { return record.mId == id; });
+    if (found == records.end())
+        return -1;
+    const auto slot =
+        std::find(slots.begin(), slots.end(), static_cast<int>(found - records.begin()));
+    return slot == slots.end() ? -1 : static_cast<int>(slot - slots.begin());
+}
+
+// The text after the last '.', or nothing when there is no '.'.
+bool Extension(const std::string& path, std::string& extension)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    extension = path.substr(dot + 1);
+    return true;
+}
+
+// AddModel for the loaders, which report a refused registration.
+bool Register(ModelManager& manager, const Model& model, const std::string& path)
+{
+    if (manager.AddModel(model) != -1)
+        return true;
+    TV_ENGINE_LOG()->error("ModelManager::LoadModel (NO FREE SLOT): {0}", path);
+    return false;
+}
+
+} // namespace
+
+ModelManager::ModelManager()
+{
+    mModels.reserve(kSlotCount);
+    mInstanceModels.reserve(kSlotCount);
+    mModelSlots.fill(-1);
+    mInstanceModelSlots.fill(-1);
+}
 
 ModelManager& ModelManager::GetInstance()
 {
     return RenderEngine::GetInstance().mModelManager;
 }
 
-bool ModelManager::LoadModel(const std::string& id, const std::string& path)
+int ModelManager::GetModelIndex(const std::string& id) const
+{
+    return SlotOf(mModels, mModelSlots, id);
+}
+
+int ModelManager::GetInstanceModelIndex(const std::string& id) const
+{
+    return SlotOf(mInstanceModels, mInstanceModelSlots, id);
+}
+
+const Model* ModelManager::GetModel(int slot) const
+{
+    if (slot < 0 || slot >= kSlotCount || mModelSlots[slot] == -1)
+        return nullptr;
+    return &mModels[mModelSlots[slot]];
+}
+
+int ModelManager::AddModel(const Model& model)
+{
+    const int existing = GetModelIndex(model.mId);
+    if (existing != -1)
+    {
+        TV_ENGINE_LOG()->debug("ModelManager::AddModel (duplicate id found)");
+        return existing;
+    }
+    const auto slot = std::find(mModelSlots.begin(), mModelSlots.end(), -1);
+    if (slot == mModelSlots.end())
+        return -1;
+    TV_ENGINE_LOG()->info("Adding Model: {0}", model.mId);
+    *slot = static_cast<int>(mModels.size());
+    mModels.push_back(model);
+    // Without a context (tools, tests of the tables) no GL objects can be made.
+    if (RenderEngine::GetInstance().mInitialised)
+        for (MeshRenderer& renderer : *mModels.back().mRenderers)
+            renderer.Init();
+    return static_cast<int>(slot - mModelSlots.begin());
+}
+
+bool ModelManager::LoadModel(const std::string& path)
+{
+    std::string id = FileSystem::GetInstance().GetFileNameWithExtension(path);
+    id = id.substr(0, id.rfind('.'));
+    if (GetModelIndex(id) != -1)
+    {
+        TV_ENGINE_LOG()->debug("ModelManager::LoadModel (duplicate id found)");
+        return true;
+    }
+    std::string extension;
+    if (!Extension(path, extension) || extension != "model")
+        return false;
+    Model model;
+    if (!AssetHelper::LoadModel(path, model))
+        return false;
+    return Register(*this, model, path);
+}
+
+bool ModelManager::LoadModelWithId(const std::string& id, const std::string& path)
 {
     if (GetModelIndex(id) != -1)
     {
-        TV_ENGINE_LOG()->warn("ModelManager::LoadModel (duplicate id found)");
-        return false;
+        TV_ENGINE_LOG()->debug("ModelManager::LoadModel (duplicate id found)");
+        return true;
     }
+    std::string extension;
+    if (!Extension(path, extension))
+        return false;
     Model model;
-    model.mId = id;
-    model.mPath = path;
-    mModels.push_back(model);
-    return true;
+    if (extension == "model" ? !AssetHelper::LoadModel(path, model) : !model.Import(id, path, true))
+        return false;
+    return Register(*this, model, path);
+}
+
+bool ModelManager::LoadModelByName(const std::string& name)
+{
+    // "Numbers/zero" names a model in a subfolder; a ".." part would leave the folder.
+    std::size_t start = 0;
+    while (start <= name.size())
+    {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.compare(start, end - start, "..") == 0)
+        {
+            TV_ENGINE_LOG()->error("ModelManager::LoadModelByName (INVALID NAME): {0}", name);
+            return false;
+        }
+        start = end + 1;
+    }
+    return LoadModel("Assets\\GameAssets\\Models\\" + name + ".model");
 }
 
 bool ModelManager::LoadInstanceModel(const std::string& id, const std::string& path,
                                      const std::string& material)
 {
-    if (GetInstanceModelIndex(id) != -1)
+    const int materialSlot = MaterialManager::GetInstance().GetMaterialIndex(material);
+    if (materialSlot == -1)
     {
-        TV_ENGINE_LOG()->warn("ModelManager::LoadInstanceModel (duplicate id found)");
+        TV_ENGINE_LOG()->error(
+            "ModelManager::LoadInstanceModel (Fail to load material due to invalid material)");
         return false;
     }
-    mInstanceModels.push_back({id, path, material});
+    if (GetInstanceModelIndex(id) != -1)
+    {
+        TV_ENGINE_LOG()->debug("ModelManager::LoadInstanceModel (duplicate id found)");
+        return true;
+    }
+    const auto slot = std::find(mInstanceModelSlots.begin(), mInstanceModelSlots.end(), -1);
+    if (slot == mInstanceModelSlots.end())
+        return true;
+    TV_ENGINE_LOG()->info("Adding Instance Model: {0}", id);
+    *slot = static_cast<int>(mInstanceModels.size());
+    mInstanceModels.push_back({id, path, material, materialSlot});
     return true;
-}
-
-int ModelManager::GetModelIndex(const std::string& id) const
-{
-    for (std::size_t i = 0; i < mModels.size(); ++i)
-        if (mModels[i].mId == id)
-            return static_cast<int>(i);
-    return -1;
-}
-
-int ModelManager::GetInstanceModelIndex(const std::string& id) const
-{
-    for (std::size_t i = 0; i < mInstanceModels.size(); ++i)
-        if (mInstanceModels[i].mId == id)
-            return static_cast<int>(i);
-    return -1;
-}
-
-const Model* ModelManager::GetModel(int index) const
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= mModels.size())
-        return nullptr;
-    return &mModels[index];
 }
 
 std::vector<std::pair<std::string, std::string>> ModelManager::GetUsedModels() const
 {
     std::vector<std::pair<std::string, std::string>> used;
-    auto list = ECSWorld::GetInstance().mRegistry.GetComponentList<RenderComponent>();
-    if (!list)
-        return used;
-    for (int slot = 0; slot < list->mCount; ++slot)
-    {
-        const int index = GetModelIndex(list->mData[slot].mName.ToString());
-        if (index == -1)
-            continue;
-        std::pair<std::string, std::string> entry{mModels[index].mId, mModels[index].mPath};
-        if (std::find(used.begin(), used.end(), entry) == used.end())
-            used.push_back(std::move(entry));
-    }
+    ForEachActive<RenderComponent>(
+        [&](const RenderComponent& value)
+        {
+            if (const Model* model = GetModel(GetModelIndex(value.mName.ToString())))
+                used.emplace_back(model->mId, model->mPath);
+        });
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
     return used;
+}
+
+void ModelManager::ClearModelReferences(int slot)
+{
+    ForEachActive<RenderComponent>(
+        [&](RenderComponent& value)
+        {
+            if (value.mModelIndex != slot)
+                return;
+            value.mModelIndex = -1;
+            value.mName = "";
+        });
+}
+
+void ModelManager::ClearInstanceModelReferences(int slot)
+{
+    ForEachActive<InstanceMeshComponent>(
+        [&](InstanceMeshComponent& value)
+        {
+            if (value.mInstanceModelIndex != slot)
+                return;
+            value.mInstanceModelIndex = -1;
+            value.mName = "";
+        });
+}
+
+void ModelManager::Clear()
+{
+    // Copies of a model share one renderer list, whose GL objects go once.
+    std::unordered_set<const void*> destroyed;
+    for (Model& model : mModels)
+        if (destroyed.insert(model.mRenderers.get()).second)
+            for (MeshRenderer& renderer : *model.mRenderers)
+                renderer.Destroy();
+    mModels.clear();
+    mInstanceModels.clear();
+    mModelSlots.fill(-1);
+    mInstanceModelSlots.fill(-1);
 }
 
 } // namespace TolvekEngine

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Model.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,8 @@
 namespace TolvekEngine
 {
 
+// An instance model as the scene files name it: id, source path and material. Instanced
+// drawing is not built yet; the record only keeps what the scene writer stores.
 struct InstanceModel
 {
     std::string mId;
@@ -18,25 +21,56 @@ struct InstanceModel
     int mMaterialIndex = 0;
 };
 
+// Keeps every static model and instance model that is loaded, each under a stable slot (0 to
+// 199) that render components store; lists compact on removal, slots do not move.
 class ModelManager
 {
 public:
+    static constexpr int kSlotCount = 200;
+
+    // Room for 200 of each, every slot free.
+    ModelManager();
+
     static ModelManager& GetInstance();
 
-    // Records a model under its id; an id already loaded is kept (returns false,
-    // "ModelManager::LoadModel (duplicate id found)").
-    bool LoadModel(const std::string& id, const std::string& path);
-    bool LoadInstanceModel(const std::string& id, const std::string& path,
-                           const std::string& material);
-    // Index of the loaded model with that id, -1 when none.
+    // The slot of the model with that id; -1 when none.
     int GetModelIndex(const std::string& id) const;
     int GetInstanceModelIndex(const std::string& id) const;
-    const Model* GetModel(int index) const;
-    // (id, path) of the loaded models that the scene's render components use, each once.
+    // The model in a slot; null for a free slot or a number outside 0-199.
+    const Model* GetModel(int slot) const;
+    // Registers a copy of the model (sharing its renderers) in the lowest free slot and makes
+    // its renderers' GL objects (once the render engine runs). A duplicate id gives the slot
+    // already holding it (debug line); a full table -1, silently.
+    int AddModel(const Model& model);
+    // Reads a ".model" file and registers the model under its stored name; true when the id
+    // of the file name is already registered (debug line). False for any other extension, a
+    // failed read or a full table (error).
+    bool LoadModel(const std::string& path);
+    // As LoadModel for a ".model" file; any other extension is imported, normalised, under
+    // id. True when id is already registered. False for a path without '.', a failed read or
+    // import, or a full table (error).
+    bool LoadModelWithId(const std::string& id, const std::string& path);
+    // LoadModel of "Assets\\GameAssets\\Models\\<name>.model"; a name with a ".." part is
+    // refused.
+    bool LoadModelByName(const std::string& name);
+    // Registers an instance model; false (error) for a material that is not loaded. An id
+    // already registered gives true (debug line).
+    bool LoadInstanceModel(const std::string& id, const std::string& path,
+                           const std::string& material);
+    // (id, path) of the models the scene's render components name, sorted, each pair once.
     std::vector<std::pair<std::string, std::string>> GetUsedModels() const;
+    // Render components that use the slot get slot -1 and an empty name.
+    void ClearModelReferences(int slot);
+    // Instance mesh components that use the instance slot get slot -1 and an empty name.
+    void ClearInstanceModelReferences(int slot);
+    // Releases every model's GL objects (each shared renderer list once) and empties both
+    // tables; the render engine's shutdown runs it while the context exists.
+    void Clear();
 
     std::vector<Model> mModels;
+    std::array<int, kSlotCount> mModelSlots;
     std::vector<InstanceModel> mInstanceModels;
+    std::array<int, kSlotCount> mInstanceModelSlots;
 };
 
 } // namespace TolvekEngine

@@ -90,6 +90,10 @@ void NavMeshBuilder::Build()
         return;
     }
 
+    if (mData != nullptr)
+    {
+        CollectObstacleMeshes();
+    }
     if (!Voxelise())
     {
         TV_ENGINE_LOG()->error("NavMeshBuilder::Build (TOO MANY VOXELS): volume {0} left empty",

@@ -23,7 +23,13 @@ public:
     // Appends the unit box to the input meshes; obstacle boxes are made from it.
     void AddUnitBox();
 
-    // Runs the chain over the record's bounds and mObstacleMeshes: voxels, walkable spans and
+    // One world-space box mesh per obstacle of the record whose body is a box: the unit box
+    // scaled to the Bullet box, turned by the Transform's rotation and centred on the body's
+    // world origin. Other shapes are left out.
+    void CollectObstacleMeshes();
+
+    // Runs the chain over the record's bounds and mObstacleMeshes (for a scene build, one
+    // with a NavMeshData, CollectObstacleMeshes fills them first): voxels, walkable spans and
     // their distance field, regions and contours, polygons, triangles. A volume whose bounds are
     // not finite or that would need more than 4,194,304 columns or 16,777,216 voxels is left
     // empty, with an error line.

@@ -1,7 +1,7 @@
 #include "AppHarness.h"
 
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/scripting/IScriptList.h"
+#include "engine/core/ecs/IScriptList.h"
 #include "tests/support/NullScriptList.h"
 
 #include <cstdlib>

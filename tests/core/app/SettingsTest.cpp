@@ -41,6 +41,17 @@ TEST(SettingsFile, KeysValuesAndTrimming)
     EXPECT_EQ(SettingValue(values, "Unknown"), "ignored value");
 }
 
+TEST(SettingsFile, ABareKeyOnTheLastLineGetsTheEmptyValue)
+{
+    for (const char* text : {"Width 1280\nTitle", "Width 1280\nTitle\n", "Width 1280\n  Title  ",
+                             "Title", "Title\r\n"})
+    {
+        const auto values = ReadSettings(text);
+        EXPECT_TRUE(values.count("Title")) << text;
+        EXPECT_EQ(SettingValue(values, "Title"), "") << text;
+    }
+}
+
 TEST(SettingsFile, FlagsAreOnOnlyForExactlyOne)
 {
     const auto values = ReadSettings("A 1\nB  \t1\t\nC 0\nD yes\nE true\nF 01\nG 1 1\nH\n");

@@ -1,6 +1,8 @@
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "editor/inspector/InspectorDispatcher.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/meta/Serializer.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -43,8 +45,9 @@ TEST(ComponentRegistration, TheTwentyTwoTypesUnderTypeAndShortName)
     auto& registry = world.mRegistry;
     ASSERT_EQ(registry.mComponentNames.size(), expected.size());
     ASSERT_EQ(registry.mComponentLists.size(), expected.size());
-    ASSERT_EQ(world.mSerializer.mComponentHelpersByName.size(), expected.size());
-    ASSERT_EQ(world.mSerializer.mComponentHelpers.size(), expected.size());
+    ASSERT_EQ(TolvekEngine::Serializer::GetInstance().mComponentHelpersByName.size(),
+              expected.size());
+    ASSERT_EQ(TolvekEngine::Serializer::GetInstance().mComponentHelpers.size(), expected.size());
 
     std::vector<std::string> names;
     for (const auto& [name, type] : expected)
@@ -53,9 +56,10 @@ TEST(ComponentRegistration, TheTwentyTwoTypesUnderTypeAndShortName)
         names.push_back(name);
         EXPECT_EQ(registry.mComponentNames.at(name), type);
         EXPECT_NE(registry.mComponentLists.find(type), registry.mComponentLists.end());
-        const auto& byName = world.mSerializer.mComponentHelpersByName.at(name);
+        const auto& byName =
+            TolvekEngine::Serializer::GetInstance().mComponentHelpersByName.at(name);
         ASSERT_NE(byName, nullptr);
-        EXPECT_EQ(byName, world.mSerializer.mComponentHelpers.at(type));
+        EXPECT_EQ(byName, TolvekEngine::Serializer::GetInstance().mComponentHelpers.at(type));
         EXPECT_NE(TolvekEditor::InspectorDispatcher::GetInstance().FindComponentHelper(type),
                   nullptr);
     }

@@ -37,12 +37,14 @@ protected:
         RegisterTypesOnce();
         Registry().ClearEntities();
         ModelManager::GetInstance().mInstanceModels.clear();
+        ModelManager::GetInstance().mInstanceModelSlots.fill(-1);
         ASSERT_EQ(Manager().AddMaterial(Blinn("default")), 0);
     }
     void TearDown() override
     {
         Registry().ClearEntities();
         ModelManager::GetInstance().mInstanceModels.clear();
+        ModelManager::GetInstance().mInstanceModelSlots.fill(-1);
     }
     static MaterialManager& Manager() { return MaterialManager::GetInstance(); }
     static EntityRegistry& Registry() { return ECSWorld::GetInstance().mRegistry; }
@@ -245,7 +247,7 @@ TEST_F(Materials, UsedMaterialsAreSortedAndDeduplicated)
     Manager().AddMaterial(Blinn("Ink", "Assets\\Ink.material"));
     Manager().AddMaterial(Blinn("Skin", "Assets\\Skin.material"));
     Manager().AddMaterial(Blinn("Anim", "Assets\\Anim.material"));
-    ModelManager::GetInstance().mInstanceModels.push_back({"grass", "g.obj", "Ink", 0});
+    ASSERT_TRUE(ModelManager::GetInstance().LoadInstanceModel("grass", "g.obj", "Ink"));
 
     Give<RenderComponent>(Registry().CreateEntity()).mMaterialName = "Zinc";
     Give<RenderComponent>(Registry().CreateEntity()).mMaterialName = "Zinc";

@@ -82,10 +82,10 @@ SkeletalAnimator MakeWalker()
 {
     SkeletalAnimator animator;
     animator.mAnimatorType = 1;
-    animator.mAnimatorId = "Walker";
-    animator.mLooping = true;
-    animator.mModelName = "WalkerModel";
-    animator.mModelPath = "Assets\\GameAssets\\Models\\Walker.sa";
+    animator.mAnimatorID = "Walker";
+    animator.mIsLooping = true;
+    animator.mModel.mName = "WalkerModel";
+    animator.mModel.mPath = "Assets\\GameAssets\\Models\\Walker.sa";
     animator.mSequences.push_back(MakeWalk());
     AnimationSequence idle;
     idle.mName = "Idle";
@@ -156,7 +156,7 @@ TEST_F(AnimatorFileTest, SavedAnimatorReadsBackToTheSameData)
     const AnimatorLoadRequest& request = queue.front();
     EXPECT_EQ(request.mPath, "Assets\\Animators\\Walker.animator");
     EXPECT_EQ(request.mAnimatorId, "Walker");
-    EXPECT_EQ(request.mModelPath, walker.mModelPath);
+    EXPECT_EQ(request.mModelPath, walker.mModel.mPath);
     EXPECT_TRUE(request.mLooping);
     ASSERT_EQ(request.mSequences.size(), 2u);
     ExpectSameSequence(request.mSequences[0], walker.mSequences[0]);
@@ -235,7 +235,7 @@ TEST_F(AnimatorFileTest, SaveRefusesAnIdThatWouldLeaveTheAnimatorFolder)
     {
         SCOPED_TRACE(id);
         SkeletalAnimator animator = MakeWalker();
-        animator.mAnimatorId = id;
+        animator.mAnimatorID = id;
         log.Clear();
         EXPECT_FALSE(Serializer::SaveAnimator(animator));
         EXPECT_FALSE(log.ContainsPart("\" saved"));

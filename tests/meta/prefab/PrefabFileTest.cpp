@@ -40,7 +40,7 @@ protected:
     {
         TolvekTest::RegisterTypesOnce();
         ClearScene();
-        ModelManager::GetInstance().mModels.clear();
+        ModelManager::GetInstance().Clear();
         MaterialManager::GetInstance().Clear();
         AnimationSystem::GetInstance().mSkeletalAnimators.clear();
         TolvekTest::DropQueuedAssets();
@@ -166,10 +166,14 @@ TEST_F(PrefabFileTest, SaveThatCannotWriteReportsFalseAndRecordsNoPath)
 TEST_F(PrefabFileTest, AssetListsAreSortedDuplicateFreeAndSkipWhatIsNotLoaded)
 {
     ModelManager& models = ModelManager::GetInstance();
-    models.LoadModel("Cell", "Assets\\GameAssets\\Models\\Cell.model");
-    models.LoadModel("Alpha", "Assets\\GameAssets\\Models\\Alpha.model");
-    models.LoadModel("Zeta", "Assets\\GameAssets\\Models\\Zeta.model");
-    models.LoadModel("Pathless", "");
+    for (const char* id : {"Cell", "Alpha", "Zeta", "Pathless"})
+    {
+        Model model;
+        model.mId = id;
+        if (model.mId != "Pathless")
+            model.mPath = std::string("Assets\\GameAssets\\Models\\") + id + ".model";
+        models.AddModel(model);
+    }
     MaterialManager& materials = MaterialManager::GetInstance();
     for (const char* id : {"Red", "Blue", "Skin", "Violet"})
     {
@@ -179,12 +183,12 @@ TEST_F(PrefabFileTest, AssetListsAreSortedDuplicateFreeAndSkipWhatIsNotLoaded)
     }
     SkeletalAnimator walker;
     walker.mAnimatorType = 1;
-    walker.mAnimatorId = "Walker";
-    walker.mFilePath = "Assets\\Animators\\Walker.animator";
+    walker.mAnimatorID = "Walker";
+    walker.mAnimatorPath = "Assets\\Animators\\Walker.animator";
     AnimationSystem::GetInstance().AddStaticSkeletalAnimator(walker);
     SkeletalAnimator crawler;
-    crawler.mAnimatorId = "Crawler";
-    crawler.mFilePath = "Assets\\GameAssets\\Animations\\Crawler.sa";
+    crawler.mAnimatorID = "Crawler";
+    crawler.mAnimatorPath = "Assets\\GameAssets\\Animations\\Crawler.sa";
     AnimationSystem::GetInstance().AddStaticSkeletalAnimator(crawler);
 
     // root (Cell/Red) -> a (Cell/Red, and a skeletal Walker with Violet: only Red counts)

@@ -115,9 +115,10 @@ TEST_F(ReaderInputsTest, SceneInputsLoadAndSaveAgain)
     for (const auto& input : inputs)
     {
         SCOPED_TRACE(input.filename().string());
-        world.mSerializer.LoadScene(world.mRegistry, Stage(input, "input.scene"), true, true);
+        Serializer::GetInstance().LoadScene(world.mRegistry, Stage(input, "input.scene"), true,
+                                            true);
         world.mRegistry.EndFrameFlush();
-        EXPECT_TRUE(world.mSerializer.SaveScene(world.mRegistry, "output.scene"));
+        EXPECT_TRUE(Serializer::GetInstance().SaveScene(world.mRegistry, "output.scene"));
         ClearScene();
     }
 }

@@ -1,7 +1,7 @@
 #include "ReflectionTestSupport.h"
 
 #include "engine/core/components/Components.h"
-#include "engine/scripting/ScriptTypeTable.h"
+#include "game/scripts/ScriptTypeTable.h"
 #include "game/scripts/Scripts.h"
 
 #include <map>

@@ -2,6 +2,7 @@
 
 // Helpers of the reflection tests: a log recorder, JSON text of a record and parsing.
 
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/meta/ReflectedTypes.h"
 #include "engine/scripting/RegisterScripts.h"

@@ -1,4 +1,5 @@
 #include "ReflectionTestSupport.h"
+#include "game/scripts/ScriptTypeTable.h"
 
 #include "editor/inspector/InspectorDispatcher.h"
 #include "engine/core/components/Components.h"
@@ -23,7 +24,7 @@ namespace
 class SerializerHelperTest : public ReflectionTest::RegisteredWorldTest
 {
 protected:
-    static Serializer& Writer() { return ECSWorld::GetInstance().mSerializer; }
+    static Serializer& Writer() { return Serializer::GetInstance(); }
 
     static ISerializerHelper& Component(const std::string& name)
     {

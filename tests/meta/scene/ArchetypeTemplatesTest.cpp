@@ -2,6 +2,7 @@
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/meta/ArchetypeManager.h"
+#include "game/scripts/ScriptTypeTable.h"
 #include "game/scripts/Scripts.h"
 
 #include <gtest/gtest.h>

@@ -66,11 +66,12 @@ TEST_F(EntityColliders, TheQuaternionFollowsTheDegrees)
 TEST_F(EntityColliders, AResolvedModelSizesTheBodyAndThePickingBox)
 {
     ModelManager& models = ModelManager::GetInstance();
-    if (models.GetModelIndex("collider-box") == -1)
-        models.LoadModel("collider-box", "collider-box.model");
-    const int index = models.GetModelIndex("collider-box");
-    models.mModels[index].mMin = {-1.0f, 0.0f, -2.0f};
-    models.mModels[index].mMax = {1.0f, 4.0f, 2.0f};
+    Model box;
+    box.mId = "collider-box";
+    box.mPath = "collider-box.model";
+    box.mMin = {-1.0f, 0.0f, -2.0f};
+    box.mMax = {1.0f, 4.0f, 2.0f};
+    const int index = models.AddModel(box);
 
     const int entity = Make();
     Registry().AddComponent<RigidBody>(entity);

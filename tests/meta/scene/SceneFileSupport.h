@@ -5,11 +5,13 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/components/Components.h"
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSEditorHandler.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/RenderEngine.h"
+#include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/meta/ArchetypeManager.h"
+#include "engine/meta/Serializer.h"
 #include "engine/scripting/RegisterScripts.h"
 #include "engine/systems/PhysicsSystem.h"
 #include "tests/support/EngineLogCapture.h"
@@ -104,7 +106,7 @@ protected:
     }
 
     EntityRegistry& Registry() { return ECSWorld::GetInstance().mRegistry; }
-    Serializer& Files() { return ECSWorld::GetInstance().mSerializer; }
+    Serializer& Files() { return Serializer::GetInstance(); }
 
     bool Load(const std::string& path, bool entities = true, bool drain = true)
     {

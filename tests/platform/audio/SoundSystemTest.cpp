@@ -131,6 +131,7 @@ TEST_F(LoopbackTest, VolumeMultipliesDownTheGroupChainAndPauseHoldsFromAbove)
     const Channel channel = Play(tone, inner);
     ASSERT_TRUE(mSystem.Set3DLevel(channel, 0.0f));
     const double full = Render(0.2).Rms(0, 0.05, 0.2);
+    RecordProperty("centred mono RMS", std::to_string(full));
     ASSERT_GT(full, 0.05);
 
     ASSERT_TRUE(mSystem.SetGroupVolume(mSystem.GetMasterGroup(), 0.5f));

@@ -173,9 +173,9 @@ TEST(BonePose, MissingNodesAreIdentityLeavesAndCyclesEnd)
 
     // A long cycle ends as well, without recursion that grows with it.
     AnimationSequence ring;
+    const auto name = [](int i) { return std::string("N").append(std::to_string(i)); };
     for (int i = 0; i < 20000; ++i)
-        ring.mHierarchy["N" + std::to_string(i)] = {float4x4{},
-                                                    {"N" + std::to_string((i + 1) % 20000)}};
+        ring.mHierarchy[name(i)] = {float4x4{}, {name((i + 1) % 20000)}};
     RecordingVisitor around;
     EXPECT_FALSE(WalkPose(ring, "N0", 0.0f, float4x4{}, around));
     EXPECT_EQ(around.mOrder.size(), 20000u);

@@ -152,7 +152,8 @@ TEST(NavGraph, LinksAreSquaredHorizontalDistancesNeverBetweenEqualXAndZ)
     EXPECT_FLOAT_EQ(a->mNode->mNeighbours[1].mCost + one->mNode->mNeighbours[0].mCost, 2.0f);
     EXPECT_FLOAT_EQ(a->mNode->mNeighbours[2].mCost, 4.0f);
 
-    const NM_Vertex& fresh = *MakeNavVertex({1, 2, 3});
+    const auto freshVertex = MakeNavVertex({1, 2, 3});
+    const NM_Vertex& fresh = *freshVertex;
     EXPECT_EQ(fresh.mNode->mF + fresh.mNode->mG + fresh.mNode->mH, 0.0f);
     EXPECT_FALSE(fresh.mNode->mOpen || fresh.mNode->mClosed || fresh.mReflex || fresh.mConvex);
     EXPECT_EQ(fresh.mNode->mParent, nullptr);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace PhysicsTestSupport;
@@ -477,6 +478,67 @@ TEST_F(PhysicsBodies, AGhostsBoxIsItsShapesAndStaysPutWhileTheWorldSteps)
     GhostObject none;
     EXPECT_FLOAT_EQ(none.GetAabb().mMax.x, 0.0f);
     EXPECT_TRUE(none.GetOverlappingEntities().empty());
+}
+
+TEST_F(PhysicsBodies, ComponentDefaultsAndCopyRules)
+{
+    const RigidBody body;
+    EXPECT_EQ(body.mOwnerID, -1);
+    EXPECT_TRUE(body.mGravity);
+    EXPECT_FALSE(body.mIsKinematic || body.mInvisWall || body.mIsParticle);
+    EXPECT_FLOAT_EQ(body.mHalfExtent.y, 0.5f);
+    EXPECT_EQ(body.mShapeType.GetCount(), 5u);
+    EXPECT_EQ(body.mShapeType.GetString(4), "Cylinder");
+    EXPECT_EQ(RigidBody(7).mOwnerID, 7);
+
+    // A body copy takes every member, the pointer and the owner included.
+    const int entity = Place(float3{});
+    RigidBody& source = AddBody(entity, 1.0f, float3{0.5f, 0.5f, 0.5f},
+                                [](RigidBody& b) {
+                                    b.mKinematicVelocity = float3{1.0f, 2.0f, 3.0f};
+                                });
+    const RigidBody copy = source;
+    EXPECT_EQ(copy.mBody, source.mBody);
+    EXPECT_EQ(copy.mOwnerID, entity);
+    EXPECT_FLOAT_EQ(copy.mKinematicVelocity.z, 3.0f);
+
+    GhostObject ghost(4);
+    ghost.ScriptFlag = false;
+    ghost.Radius = 2.0f;
+    GhostObject assigned;
+    assigned = ghost;
+    EXPECT_TRUE(assigned.ScriptFlag);
+    EXPECT_FLOAT_EQ(assigned.Radius, 2.0f);
+    EXPECT_EQ(assigned.mOwnerID, 4);
+    const GhostObject constructed(ghost);
+    EXPECT_TRUE(constructed.ScriptFlag);
+    const GhostObject moved(std::move(ghost));
+    EXPECT_FALSE(moved.ScriptFlag);
+}
+
+TEST_F(PhysicsBodies, APrefabInstanceGetsTheSavedBodyValues)
+{
+    const int source = Place(float3{0.0f, 2.0f, 0.0f});
+    AddBody(source, 1.0f, float3{0.5f, 0.5f, 0.5f},
+            [](RigidBody& b)
+            {
+                b.mGravity = false;
+                b.mDamping = 0.3f;
+                b.mInvisWall = true;
+            });
+    Registry().SaveEntityAsArchetype("PhysicsProbe", source);
+    const int instance = Registry().InstantiateArchetype("PhysicsProbe");
+    ASSERT_NE(instance, -1);
+    CreateEntityColliders(Registry(), instance);
+    const RigidBody& body = BodyOf(instance);
+    EXPECT_FALSE(body.mGravity);
+    EXPECT_FLOAT_EQ(body.mDamping, 0.3f);
+    EXPECT_TRUE(body.mInvisWall);
+    ASSERT_NE(body.OwnBody(), nullptr);
+    EXPECT_NE(body.mBody, BodyOf(source).mBody);
+    EXPECT_EQ(body.mBody->getBroadphaseHandle()->m_collisionFilterGroup, 128);
+    EXPECT_FLOAT_EQ(body.mBody->getLinearDamping(), 0.3f);
+    ExpectNear(body.mBody->getGravity(), 0.0f, 0.0f, 0.0f);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/core/SceneManager.h"
+#include "engine/meta/Serializer.h"
 #include "tests/systems/physics/PhysicsTestSupport.h"
 
 #include <cmath>
@@ -172,6 +173,37 @@ TEST_F(PhysicsWorld, AComponentWithoutABodyLeavesItsTransformAlone)
     EXPECT_FLOAT_EQ(TransformOf(child).mPosition.x, 4.0f);
 }
 
+TEST_F(PhysicsWorld, StaticBodiesFollowTheirTransformsEveryFrame)
+{
+    const int entity = Place(float3{1.0f, 0.0f, 0.0f}, float3{0.0f, 30.0f, 0.0f});
+    RigidBody& body = AddBody(entity, 0.0f, float3{0.5f, 0.5f, 0.5f},
+                              [](RigidBody& b) {
+                                  b.mOffset = float3{0.0f, 0.1f, 0.0f};
+                              });
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    const float3 settled = TransformOf(entity).mPosition;
+    EXPECT_NEAR(settled.x, 1.0f, 1e-6f);
+
+    // A script's move of the body is undone by the next frame, as the Transform says.
+    body.SetPosition(float3{7.0f, 0.0f, 0.0f});
+    Frame();
+    EXPECT_FLOAT_EQ(body.GetPosition().x, settled.x);
+    EXPECT_FLOAT_EQ(TransformOf(entity).mPosition.x, settled.x);
+
+    // A new Transform reaches the motion state, and the rotation the body.
+    TransformOf(entity).mPosition = float3{4.0f, 0.0f, 0.0f};
+    EulerDegreesToQuat(float3{0.0f, 60.0f, 0.0f}, TransformOf(entity).mQuat);
+    const Quaternion turned = TransformOf(entity).mQuat;
+    Frame();
+    EXPECT_NEAR(body.GetPosition().x, 4.0f, 1e-6f);
+    EXPECT_NEAR(body.mBody->getWorldTransform().getRotation().y(), turned.y, 1e-6f);
+    EXPECT_NEAR(TransformOf(entity).mPosition.x, 4.0f, 1e-6f);
+    TransformOf(entity).mDirty = false;
+    Frame();
+    EXPECT_TRUE(TransformOf(entity).mDirty);
+}
+
 TEST_F(PhysicsWorld, PickingBoxesFollowTheirTransformsInPlay)
 {
     const int entity = Place(float3{});
@@ -333,6 +365,30 @@ TEST_F(PhysicsWorld, AClearLeavesAnEmptyWorldWithItsGravity)
     EXPECT_FLOAT_EQ(gravity.x(), 0.0f);
 }
 
+TEST_F(PhysicsWorld, ShutdownTwiceIsHarmlessAndInitBuildsAFreshWorld)
+{
+    Floor();
+    AddGhost(Place(float3{}), float3{1.0f, 1.0f, 1.0f});
+    Registry().ClearEntities();
+    Physics().Shutdown();
+    Physics().Shutdown();
+    EXPECT_EQ(Physics().mWorld, nullptr);
+    EXPECT_EQ(Physics().mBroadphase, nullptr);
+    EXPECT_EQ(Physics().mShapes.size(), 0);
+    float3 hit{1.0f, 1.0f, 1.0f};
+    EXPECT_EQ(Physics().RayCast(float3{0.0f, 5.0f, 0.0f}, float3{0.0f, -5.0f, 0.0f}, hit), -1);
+    Frame(); // nothing to step
+    // Without a world nothing is built, and nothing leaks.
+    const int entity = Place(float3{});
+    EXPECT_EQ(AddBody(entity, 1.0f, float3{0.5f, 0.5f, 0.5f}).mBody, nullptr);
+    Registry().ClearEntities();
+
+    Physics().Init();
+    ASSERT_NE(Physics().mWorld, nullptr);
+    EXPECT_FLOAT_EQ(Physics().mWorld->getGravity().y(), -9.8f);
+    EXPECT_EQ(ObjectCount(), 0);
+}
+
 // A scene of a floor, walls, a ghost and cells, as the scene files store them.
 std::string PlayScene()
 {
@@ -380,7 +436,7 @@ TEST_F(PhysicsWorld, ReloadingAPlayedSceneKeepsTheWorldBounded)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << PlayScene();
     }
-    Serializer& files = ECSWorld::GetInstance().mSerializer;
+    Serializer& files = Serializer::GetInstance();
     for (int reload = 0; reload < 20; ++reload)
     {
         ClearScene();

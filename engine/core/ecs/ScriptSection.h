@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/scripting/IScriptList.h"
 #include "engine/core/containers/OrderedMap.h"
-#include "engine/scripting/ScriptList.h"
-#include "engine/scripting/ScriptTypeTable.h"
+#include "engine/core/ecs/IScriptList.h"
+#include "engine/core/ecs/ScriptList.h"
+#include "engine/core/ecs/ScriptTypeInfo.h"
 
 #include <memory>
 #include <string>

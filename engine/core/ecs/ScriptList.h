@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/ecs/Entity.h"
-#include "engine/scripting/IScriptList.h"
-#include "engine/scripting/ScriptTypeTable.h"
+#include "engine/core/ecs/IScriptList.h"
+#include "engine/core/ecs/ScriptTypeInfo.h"
 
 #include <concepts>
 #include <cstddef>
@@ -27,12 +27,6 @@ concept ScriptRecord = std::constructible_from<T, int> && std::copyable<T> && re
         t.mOwner
         } -> std::convertible_to<int>;
 };
-
-// The re-saved prefab refresh leaves these two types alone: both keep run-time state (the
-// HUD's and the pause menu's own entities) that a template copy would overwrite.
-template <typename T>
-inline constexpr bool kScriptAppliesArchetype =
-    !std::is_same_v<T, ::GUIScript> && !std::is_same_v<T, ::UI_PauseMenuManager>;
 
 // The instances of one script type: a sparse set keyed by entity id. Live instances occupy
 // dense slots 0 to mCount - 1 without gaps; slots beyond hold default instances (owner -1)
@@ -219,7 +213,7 @@ template <typename T> struct ScriptList final : IScriptList
 
     void ApplyArchetype(int entity, int archetypeId) override
     {
-        if constexpr (!kScriptAppliesArchetype<T>)
+        if constexpr (ScriptTraits<T>::kKeepOnApplyArchetype)
         {
             (void)entity;
             (void)archetypeId;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ecs/ScriptTypeInfo.h"
+
 #include <array>
 #include <string_view>
 
@@ -11,10 +13,6 @@
 
 namespace TolvekEngine
 {
-
-// Specialised once per script type: kFullName ("class X" or "struct X"), kOrder (1-based
-// registration order) and kUpdateSwitch.
-template <typename T> struct ScriptTypeInfo;
 
 struct ScriptTypeRow
 {
@@ -89,12 +87,5 @@ TOLVEK_SCRIPT_TYPES(TOLVEK_SCRIPT_TYPE_INFO)
 inline constexpr std::array<ScriptTypeRow, 37> kScriptTypeTable = {
     {TOLVEK_SCRIPT_TYPES(TOLVEK_SCRIPT_TYPE_ROW)}};
 #undef TOLVEK_SCRIPT_TYPE_ROW
-
-// The text after the first blank of a full name: "class GateScript" gives "GateScript".
-constexpr std::string_view ScriptShortName(std::string_view fullName)
-{
-    auto blank = fullName.find(' ');
-    return blank == std::string_view::npos ? fullName : fullName.substr(blank + 1);
-}
 
 } // namespace TolvekEngine
