@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -118,10 +121,17 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
     const pid_t pid =
         StartProgram(dir.Path(), {"ALSOFT_CONF=" + config.string()}, {"ALSOFT_DRIVERS"});
     ASSERT_GT(pid, 0);
-    // The device opens with the first scene; from then on the program plays for a while.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(recording) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The device opens at start-up and records silence until the scene's sound starts, which
+    // on a loaded machine can take seconds: wait for the first sample that is not silent (the
+    // writer's header is done well before byte 128), then let the loop play on for a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto soundStarted = [&recording] {
+        std::ifstream in(recording, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes.size() > 128 && bytes.find_first_not_of('\0', 128) != std::string::npos;
+    };
+    while (!soundStarted() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::this_thread::sleep_for(std::chrono::seconds(3));
     kill(pid, SIGTERM);
     int status = 0;
@@ -161,14 +171,25 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
 
     // The loop sounds to the end. It is music: heard at the listener whatever the entity's
     // distance, in both ears alike.
-    const double from = length - 1.0, to = length - 0.1;
+    std::string profile; // the level of every quarter second, shown when a check fails
+    for (double t = 0.0; t + 0.25 <= length; t += 0.25)
+        profile += std::to_string(block.Rms(0, t, t + 0.25)).substr(0, 6) + " ";
+    // The window ends shortly before the last sound: between the quit and the closing of the
+    // device the writer records silence, longer on a loaded machine.
+    std::size_t lastLoud = 0;
+    for (std::size_t i = 0; i < block.mSamples.size(); ++i)
+        if (std::fabs(block.mSamples[i]) > 1e-3f)
+            lastLoud = i / static_cast<std::size_t>(block.mChannels);
+    const double to = static_cast<double>(lastLoud) / block.mSampleRate - 0.05;
+    const double from = to - 0.9;
+    ASSERT_GT(from, 0.0) << "the loop sounded for less than a second";
     const double left = block.Rms(0, from, to);
     const double right = block.Rms(1, from, to);
     RecordProperty("left", std::to_string(left));
     RecordProperty("expected", std::to_string(expected));
     RecordProperty("seconds", std::to_string(length));
-    EXPECT_NEAR(left / right, 1.0, 0.01);
-    EXPECT_NEAR(left, expected, 0.05 * expected);
+    EXPECT_NEAR(left / right, 1.0, 0.01) << profile;
+    EXPECT_NEAR(left, expected, 0.05 * expected) << profile;
     const double crossingsPerSecond = block.ZeroCrossings(0, from, to) / (to - from);
-    EXPECT_NEAR(crossingsPerSecond, 2 * 440.0, 0.03 * 2 * 440.0);
+    EXPECT_NEAR(crossingsPerSecond, 2 * 440.0, 0.03 * 2 * 440.0) << profile;
 }
