@@ -105,7 +105,9 @@ void TextRenderer::DrawTexts(const Shader& shader)
                 {xpos + w, ypos, 1.0f, 1.0f}, {xpos, ypos + h, 0.0f, 0.0f},
                 {xpos + w, ypos, 1.0f, 1.0f}, {xpos + w, ypos + h, 1.0f, 0.0f},
             };
-            glBindTexture(GL_TEXTURE_2D, glyph.mTexture);
+            // An empty glyph has no texture; the black default keeps the sampler on one.
+            glBindTexture(GL_TEXTURE_2D,
+                          glyph.mTexture != 0 ? glyph.mTexture : render.mDefaultTexture2D);
             glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
             glBufferSubData(GL_ARRAY_BUFFER, 0, kQuadBytes, vertices);
             glBindBuffer(GL_ARRAY_BUFFER, 0);
