@@ -5,6 +5,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/core/components/Components.h"
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/systems/FlockingSystem.h"
 #include "engine/systems/PhysicsSystem.h"

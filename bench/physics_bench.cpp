@@ -12,7 +12,6 @@
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
-#include "engine/systems/CreateEntityColliders.h"
 #include "engine/systems/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>

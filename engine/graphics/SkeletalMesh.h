@@ -61,6 +61,10 @@ struct SkeletalMesh
                       const float4x4& globalInverse, const float4x4& parent);
     // Sets the program's "u_modelBones" array from the bone matrices; the program is in use.
     void UploadBoneMatrices(unsigned program) const;
+    // The same at the location of "u_modelBones[0]" that BoneArrayLocation gave for the program
+    // in use; a pass drawing many meshes looks it up once.
+    void UploadBoneMatrices(int firstBoneLocation) const;
+    static int BoneArrayLocation(unsigned program);
 };
 
 } // namespace TolvekEngine

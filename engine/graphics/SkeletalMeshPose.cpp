@@ -52,17 +52,24 @@ bool SkeletalMesh::EvaluateNode(const std::string& node, const AnimationSequence
     return WalkPose(clip, node, t, parent, writer);
 }
 
+int SkeletalMesh::BoneArrayLocation(unsigned program)
+{
+    return glGetUniformLocation(program, "u_modelBones[0]");
+}
+
 void SkeletalMesh::UploadBoneMatrices(unsigned program) const
 {
-    if (mBoneMatrices.empty())
-        return;
+    UploadBoneMatrices(BoneArrayLocation(program));
+}
+
+void SkeletalMesh::UploadBoneMatrices(int firstBoneLocation) const
+{
     // The elements of a uniform array have consecutive locations, so one call from element 0
     // sets every bone; matrices past the end of the program's array are ignored by GL, as
     // element names the program lacks would be.
-    const GLint first = glGetUniformLocation(program, "u_modelBones[0]");
-    if (first < 0)
+    if (mBoneMatrices.empty() || firstBoneLocation < 0)
         return;
-    glUniformMatrix4fv(first, static_cast<GLsizei>(mBoneMatrices.size()), GL_FALSE,
+    glUniformMatrix4fv(firstBoneLocation, static_cast<GLsizei>(mBoneMatrices.size()), GL_FALSE,
                        mBoneMatrices.front().Data());
 }
 

@@ -56,13 +56,13 @@ bool AnswerCell(int32_t entity, bool found, std::vector<float3>& path)
 
 void RegisterScripts()
 {
-    NavMeshSystem::GetInstance().mAnswerCell = &AnswerCell;
     ECSWorld& world = ECSWorld::GetInstance();
     // The order of the type table; it is also the order of every walk over the lists.
 #define TOLVEK_REGISTER_SCRIPT_TYPE(keyword, name, order, switched) RegisterScript<::name>(world);
     TOLVEK_SCRIPT_TYPES(TOLVEK_REGISTER_SCRIPT_TYPE)
 #undef TOLVEK_REGISTER_SCRIPT_TYPE
     AudioSystem::SetListenerSource(&FirstPlayerCamera);
+    NavMeshSystem::GetInstance().mAnswerCell = &AnswerCell;
 }
 
 } // namespace TolvekEngine

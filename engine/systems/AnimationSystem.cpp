@@ -228,6 +228,7 @@ void AnimationSystem::Draw(const Shader& shader)
     }
 
     auto list = registry.GetComponentList<SkeletalAnimationComponent>();
+    const int bones = SkeletalMesh::BoneArrayLocation(shader.mProgram);
     for (int i = 0; i < list->mCount; ++i)
     {
         const SkeletalAnimationComponent& component = list->mData[i];
@@ -248,7 +249,7 @@ void AnimationSystem::Draw(const Shader& shader)
         material->BindTextures();
         for (SkeletalMeshRenderer& renderer : animator->mModel.mRenderers)
         {
-            renderer.mMesh.UploadBoneMatrices(shader.mProgram);
+            renderer.mMesh.UploadBoneMatrices(bones);
             renderer.Draw();
         }
         material->UnbindTextures();

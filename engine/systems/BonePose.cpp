@@ -54,11 +54,12 @@ float4x4 KeyBlend(const BoneChannel& channel, float duration, float t)
     return local;
 }
 
-struct PendingNode
+float4x4 LocalTransform(const PoseStep& step, float duration, float t)
 {
-    const std::string* mName;
-    float4x4 mParent;
-};
+    if (step.mChannel)
+        return KeyBlend(*step.mChannel, duration, t);
+    return step.mRest ? *step.mRest : float4x4{};
+}
 
 } // namespace
 
@@ -71,38 +72,74 @@ float4x4 EvaluateLocalTransform(const AnimationSequence& clip, const std::string
     return entry != clip.mHierarchy.end() ? entry->second.mTransform : float4x4{};
 }
 
-bool WalkPose(const AnimationSequence& clip, const std::string& node, float t,
-              const float4x4& parent, PoseVisitor& visitor)
+PosePlan PlanPose(const AnimationSequence& clip, const std::string& node)
 {
-    // Reused between walks: evaluation runs every frame for every animator, on one thread.
-    static std::vector<PendingNode> pending;
-    static std::unordered_set<const HierarchyNode*> visited;
-    pending.clear();
-    visited.clear();
-
-    bool whole = true;
-    pending.push_back({&node, parent});
+    struct Pending
+    {
+        const std::string* mName;
+        int32_t mParent;
+    };
+    PosePlan plan;
+    std::vector<Pending> pending{{&node, -1}};
+    std::unordered_set<const HierarchyNode*> visited;
     while (!pending.empty())
     {
-        const PendingNode current = pending.back();
+        const Pending current = pending.back();
         pending.pop_back();
         const auto entry = clip.mHierarchy.find(*current.mName);
         const HierarchyNode* hierarchy = entry != clip.mHierarchy.end() ? &entry->second : nullptr;
         if (hierarchy && !visited.insert(hierarchy).second)
         {
-            whole = false;
+            plan.mWhole = false;
             continue;
         }
-        const float4x4 global = current.mParent * EvaluateLocalTransform(clip, *current.mName, t);
-        visitor.Visit(*current.mName, global);
+        PoseStep step;
+        step.mParent = current.mParent;
+        step.mName = current.mName;
+        step.mRest = hierarchy ? &hierarchy->mTransform : nullptr;
+        const auto channel = clip.mBoneChannels.find(*current.mName);
+        if (channel != clip.mBoneChannels.end() && !channel->second.mKeys.empty())
+            step.mChannel = &channel->second;
+        const auto index = static_cast<int32_t>(plan.mSteps.size());
+        plan.mSteps.push_back(step);
         if (!hierarchy)
             continue;
         // Last child first onto the stack, so the children are visited in order.
         for (auto child = hierarchy->mChildren.rbegin(); child != hierarchy->mChildren.rend();
              ++child)
-            pending.push_back({&*child, global});
+            pending.push_back({&*child, index});
     }
-    return whole;
+    return plan;
+}
+
+void EvaluatePlan(const PosePlan& plan, float duration, float t, const float4x4& parent,
+                  std::vector<float4x4>& globals)
+{
+    globals.resize(plan.mSteps.size());
+    const size_t count = plan.mSteps.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        // Every animator plays its own copy of its clips, spread over the heap: ask for the
+        // keys of the next steps before they are needed.
+        if (i + 1 < count && plan.mSteps[i + 1].mChannel)
+            __builtin_prefetch(plan.mSteps[i + 1].mChannel->mKeys.data());
+        if (i + 2 < count && plan.mSteps[i + 2].mChannel)
+            __builtin_prefetch(plan.mSteps[i + 2].mChannel);
+        const PoseStep& step = plan.mSteps[i];
+        const float4x4& above = step.mParent < 0 ? parent : globals[step.mParent];
+        globals[i] = above * LocalTransform(step, duration, t);
+    }
+}
+
+bool WalkPose(const AnimationSequence& clip, const std::string& node, float t,
+              const float4x4& parent, PoseVisitor& visitor)
+{
+    const PosePlan plan = PlanPose(clip, node);
+    std::vector<float4x4> globals;
+    EvaluatePlan(plan, clip.mDuration, t, parent, globals);
+    for (size_t i = 0; i < plan.mSteps.size(); ++i)
+        visitor.Visit(*plan.mSteps[i].mName, globals[i]);
+    return plan.mWhole;
 }
 
 } // namespace TolvekEngine

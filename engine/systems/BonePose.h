@@ -7,7 +7,9 @@
 #include "engine/core/math/MathTypes.h"
 #include "engine/systems/AnimatorData.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace TolvekEngine
 {
@@ -18,6 +20,32 @@ namespace TolvekEngine
 // towards the first over the rest of the clip. The factor is not clamped; a span of zero
 // length takes the current key.
 float4x4 EvaluateLocalTransform(const AnimationSequence& clip, const std::string& node, float t);
+
+// One node of a resolved walk: its parent's step (-1 for the first), its name, its channel (null
+// without keys) and its hierarchy transform (null when the hierarchy lacks the node).
+struct PoseStep
+{
+    int32_t mParent = -1;
+    const std::string* mName = nullptr;
+    const BoneChannel* mChannel = nullptr;
+    const float4x4* mRest = nullptr;
+};
+
+// The walk of a clip's hierarchy from one node, resolved once: the nodes depth first with
+// children in order, each hierarchy node at most once. It points into the clip, which must
+// keep its entries while the plan is used.
+struct PosePlan
+{
+    std::vector<PoseStep> mSteps;
+    // False when an entry leading back to a node already reached (a cycle) was cut.
+    bool mWhole = true;
+};
+
+PosePlan PlanPose(const AnimationSequence& clip, const std::string& node);
+
+// The global transform of every step of the plan at time t, global = parent x local.
+void EvaluatePlan(const PosePlan& plan, float duration, float t, const float4x4& parent,
+                  std::vector<float4x4>& globals);
 
 // Receives each node the walk reaches with its global transform.
 class PoseVisitor

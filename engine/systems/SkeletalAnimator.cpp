@@ -46,6 +46,7 @@ void SkeletalAnimator::Load(const std::string& id, const std::string& modelPath,
 
 void SkeletalAnimator::SetAnimations(const std::vector<AnimationSequence>& clips)
 {
+    mModel.ForgetPoses();
     mSequences = clips;
     if (mSequences.empty())
         mIsPlaying = false;

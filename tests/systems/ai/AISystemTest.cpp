@@ -1,11 +1,14 @@
 #include "engine/systems/AISystem.h"
 #include "engine/core/components/AIStateComponent.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/meta/Serializer.h"
 #include "tests/support/EngineState.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -63,9 +66,20 @@ TEST(AIStateComponentTest, ASavedDeployedStateLoadsAsIndexFourWithoutThePosition
         std::filesystem::temp_directory_path() / ("tolvek-ai-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "cells.scene").string();
-    ASSERT_TRUE(world.mSerializer.SaveScene(registry, path));
+    ASSERT_TRUE(Serializer::GetInstance().SaveScene(registry, path));
+    // The saved members, in their order; the remembered position is not among them.
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t current = text.find("\"mAIState\"");
+    const size_t previous = text.find("\"mAIPrevState\"");
+    const size_t deployed = text.find("\"mDeployedSwitchID\"");
+    ASSERT_NE(current, std::string::npos);
+    EXPECT_LT(current, previous);
+    EXPECT_LT(previous, deployed);
+    EXPECT_NE(deployed, std::string::npos);
+    EXPECT_EQ(text.find("mSavedPosition"), std::string::npos);
     registry.ClearEntities();
-    ASSERT_TRUE(world.mSerializer.LoadScene(registry, path, true, true));
+    ASSERT_TRUE(Serializer::GetInstance().LoadScene(registry, path, true, true));
     ASSERT_TRUE(registry.HasComponent<AIStateComponent>(cell));
     const AIStateComponent& loaded = registry.GetComponent<AIStateComponent>(cell);
     EXPECT_EQ(loaded.mAIState.GetSelectedIndex(), 4);

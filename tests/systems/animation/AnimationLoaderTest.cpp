@@ -1,6 +1,7 @@
 // The asset loader's skeletal-model and animator requests, from a scene file to the named
 // animators of the animation system.
 
+#include "engine/meta/Serializer.h"
 #include "tests/systems/animation/AnimationFixtures.h"
 
 #include "engine/core/ecs/ECSWorld.h"
@@ -57,7 +58,7 @@ TEST(AnimationLoader, SkeletalModelsLoadBeforeAnimatorsAndASecondLoadFilesNothin
     TolvekTest::EngineLogCapture log;
     auto& world = ECSWorld::GetInstance();
     ASSERT_TRUE(
-        world.mSerializer.LoadScene(world.mRegistry, "Assets\\Scene\\Level.scene", true, true));
+        Serializer::GetInstance().LoadScene(world.mRegistry, "Assets\\Scene\\Level.scene", true, true));
 
     const size_t model =
         LineIndex(log, "Loading Model from: Assets\\GameAssets\\Animations\\Chain.sa");
@@ -83,7 +84,7 @@ TEST(AnimationLoader, SkeletalModelsLoadBeforeAnimatorsAndASecondLoadFilesNothin
 
     // The same scene again: the model is a duplicate and nothing new is filed.
     ASSERT_TRUE(
-        world.mSerializer.LoadScene(world.mRegistry, "Assets\\Scene\\Level.scene", true, true));
+        Serializer::GetInstance().LoadScene(world.mRegistry, "Assets\\Scene\\Level.scene", true, true));
     EXPECT_EQ(system.mSkeletalAnimators.size(), 2u);
     EXPECT_EQ(system.mSkeletalModels.size(), 1u);
     EXPECT_TRUE(log.Contains("AnimationSystem::AddSkeletalModel (duplicate id found)"));

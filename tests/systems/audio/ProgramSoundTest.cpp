@@ -7,6 +7,7 @@
 #include "tests/support/ShellSupport.h"
 #include "tests/support/TestSounds.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -214,7 +215,15 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
     std::string profile; // the level of every quarter second, shown when a check fails
     for (double t = 0.0; t + 0.25 <= length; t += 0.25)
         profile += std::to_string(block.Rms(0, t, t + 0.25)).substr(0, 6) + " ";
-    const double from = length - 1.0, to = length - 0.1;
+    // The window ends shortly before the last sound: between the quit and the closing of the
+    // device the writer records silence, longer on a loaded machine.
+    std::size_t lastLoud = 0;
+    for (std::size_t i = 0; i < block.mSamples.size(); ++i)
+        if (std::fabs(block.mSamples[i]) > 1e-3f)
+            lastLoud = i / static_cast<std::size_t>(block.mChannels);
+    const double to = static_cast<double>(lastLoud) / block.mSampleRate - 0.05;
+    const double from = to - 0.9;
+    ASSERT_GT(from, 0.0) << "the loop sounded for less than a second";
     const double left = block.Rms(0, from, to);
     const double right = block.Rms(1, from, to);
     RecordProperty("left", std::to_string(left));
