@@ -80,6 +80,41 @@ pid_t StartProgram(const fs::path& folder, const std::vector<std::string>& set,
     return pid;
 }
 
+// A virtual display of the test's own: the program must hold the keyboard focus to be heard
+// (it pauses all sound without it), and on a display shared with other tests' windows it may
+// lose it. Returns the server's process and sets the display name, or -1.
+pid_t StartDisplay(std::string& display)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // The server writes the display number it took, then a line end.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty())
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    display = ":" + number;
+    return pid;
+}
+
 bool WaitForExit(pid_t pid, std::chrono::seconds limit, int& status)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -118,8 +153,22 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
     const fs::path config = dir.Write(
         "alsoft.conf", "[general]\ndrivers = wave\n\n[wave]\nfile = " + recording.string() + "\n");
 
-    const pid_t pid =
-        StartProgram(dir.Path(), {"ALSOFT_CONF=" + config.string()}, {"ALSOFT_DRIVERS"});
+    std::string display;
+    const pid_t server = StartDisplay(display);
+    ASSERT_GT(server, 0) << "no virtual display";
+    struct ServerEnd
+    {
+        pid_t mPid;
+        ~ServerEnd()
+        {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    } serverEnd{server};
+    const pid_t pid = StartProgram(
+        dir.Path(),
+        {"ALSOFT_CONF=" + config.string(), "DISPLAY=" + display, "XAUTHORITY=/dev/null"},
+        {"ALSOFT_DRIVERS"});
     ASSERT_GT(pid, 0);
     // The device opens at start-up and records silence until the scene's sound starts, which
     // on a loaded machine can take seconds: wait for the first sample that is not silent (the
