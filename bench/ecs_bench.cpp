@@ -24,9 +24,22 @@ void PerEntity(benchmark::State& state)
         kEntities, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-std::unique_ptr<EntityRegistry> MakeWorld(bool withEntities)
+// Every registry publishes its entities into the one editor entity list; a benchmark's registry
+// takes its ids out of it again when it is dropped, so that no later benchmark (or repetition)
+// finds thousands of stale ids there.
+struct DropEntities
 {
-    auto registry = std::make_unique<EntityRegistry>();
+    void operator()(EntityRegistry* registry) const
+    {
+        registry->ClearEntities();
+        delete registry;
+    }
+};
+using World = std::unique_ptr<EntityRegistry, DropEntities>;
+
+World MakeWorld(bool withEntities)
+{
+    World registry(new EntityRegistry());
     registry->RegisterComponentList<Transform>();
     registry->RegisterComponentList<RenderComponent>();
     registry->RegisterComponentList<ParticleComponent>();
@@ -124,7 +137,7 @@ BENCHMARK(BM_RemoveComponent);
 // only (the cost of the view itself); "Read" also reads a member of every component, which for
 // RenderComponent (two names and an option list, over 1 KB a value) means fetching one cache
 // line per value from a 6 MB array.
-std::unique_ptr<EntityRegistry> MakeViewWorld(bool withParticles)
+World MakeViewWorld(bool withParticles)
 {
     auto registry = MakeWorld(true);
     for (int e = 0; e < kEntities; ++e)

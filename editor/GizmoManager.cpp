@@ -8,7 +8,11 @@ namespace TolvekEditor
 void GizmoManager::ClearSelection()
 {
     mSelectedEntity = -1;
-    TolvekEngine::RenderEngine::GetInstance().mGizmoInstances.clear();
+    // The first gizmo, the selection's translate gizmo, loses its places; the others keep
+    // theirs.
+    auto& gizmos = TolvekEngine::RenderEngine::GetInstance().mInstanceGizmos;
+    if (!gizmos.empty())
+        gizmos.front()->ResetInstances();
     mSelection.clear();
 }
 

@@ -27,7 +27,7 @@ public:
 
     // Start-up: display size from the application, pad bindings of the input map.
     void Init();
-    // Frame step 3.
+    // The frame's FrameStep::Input.
     void Update();
     // Every window message after it was dispatched (controllers coming and going).
     void HandleMessage(const Platform::WindowMessage& message);

@@ -12,8 +12,8 @@ namespace TolvekEngine
 class SceneManager
 {
 public:
-    // Frame step 2: pending scene change, one step of incremental asset loading while a preload
-    // runs, pending save, then the pause toggle and the focus test.
+    // The frame's FrameStep::SceneManager: pending scene change, one step of incremental asset
+    // loading while a preload runs, pending save, then the pause toggle and the focus test.
     void Update();
 
     // Saves the world as "Assets\\Scene\\" + (mSaveAsName or mSceneName), ".scene" appended when

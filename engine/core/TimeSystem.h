@@ -22,7 +22,7 @@ public:
     // Start-up: both readings set to the present clock reading.
     void Init();
 
-    // Frame step 1.
+    // The frame's FrameStep::Time.
     void Update();
 
     // The steady clock in nanoseconds.

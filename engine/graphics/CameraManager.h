@@ -31,9 +31,9 @@ public:
 
     CameraManager();
 
-    // Per frame, for every entity with a camera and a Transform: a framebuffer for a camera
-    // that has none of its own, another for one whose changed flag is set, the active-camera
-    // rules, then its view, perspective and orthographic matrices.
+    // The frame's FrameStep::Cameras, for every entity with a camera and a Transform: a framebuffer
+    // for a camera that has none of its own, another for one whose changed flag is set, the
+    // active-camera rules, then its view, perspective and orthographic matrices.
     void Update();
     // (Re)creates the entity's framebuffer: RGB colour texture and depth24/stencil8
     // renderbuffer of max x by max y (the window's size with main screen on). The objects

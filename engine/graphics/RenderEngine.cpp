@@ -205,18 +205,32 @@ void RenderEngine::CreateEditorCamera()
     mCameras.back().Initialize();
 }
 
-// The editor's translate, rotate and scale gizmos: not built yet.
-void RenderEngine::InitGizmos() {}
+void RenderEngine::InitGizmos()
+{
+    mInstanceGizmos.push_back(std::make_shared<InstanceTranslateGizmo>());
+    mInstanceGizmos.push_back(std::make_shared<InstanceTranslateGizmo>());
+    mInstanceGizmos.push_back(std::make_shared<InstanceRotateGizmo>());
+    mInstanceGizmos.push_back(std::make_shared<InstanceScaleGizmo>());
+    for (const auto& gizmo : mInstanceGizmos)
+        gizmo->Build();
+}
 
-// "Assets\\GameAssets\\Skybox\\default.skybox": skybox files are not read yet.
-void RenderEngine::LoadDefaultSkybox() {}
+void RenderEngine::LoadDefaultSkybox()
+{
+    LoadSkybox("Assets\\GameAssets\\Skybox\\default.skybox", true);
+}
 
-void RenderEngine::InitLineRenderers() {}
+void RenderEngine::InitLineRenderers()
+{
+    mGrid.Init();
+    mDebugLines.Init();
+    mDebugLines.mLineWidth = 3.0f;
+    mLines.Init();
+}
 
 void RenderEngine::InitPostProcessing()
 {
-    CreateScreenTargets();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    mPostProcessing.Init(mShaders[kShaderPostProcessing]);
 }
 
 // The point-light shadow cube map: shadows are not drawn yet.
@@ -278,9 +292,12 @@ void RenderEngine::Shutdown()
     if (mFreeType)
         FT_Done_FreeType(static_cast<FT_Library>(mFreeType));
     mFreeType = nullptr;
-    // A later Init builds the table and camera 0 afresh.
+    // A later Init builds the table, camera 0 and the default skybox afresh.
     mShaders.clear();
     mCameras.clear();
+    mSkyboxes.clear();
+    mCurrentSkybox = -1;
+    mRequestedSkybox = -1;
 }
 
 void RenderEngine::DeletePrograms()
@@ -305,21 +322,30 @@ void RenderEngine::ReleaseModels()
     mModelManager.Clear();
 }
 
-void RenderEngine::ReleaseSkyboxes() {}
+void RenderEngine::ReleaseSkyboxes()
+{
+    for (SkyboxRenderer& skybox : mSkyboxes)
+        skybox.Destroy();
+}
 
 void RenderEngine::ReleaseImageBasedLighting() {}
 
-void RenderEngine::ReleaseLineRenderers() {}
+void RenderEngine::ReleaseLineRenderers()
+{
+    mGrid.Destroy();
+    mDebugLines.Destroy();
+    mLines.Destroy();
+    for (const auto& gizmo : mInstanceGizmos)
+        gizmo->mLines.Destroy();
+    mInstanceGizmos.clear();
+    mPostProcessing.Destroy();
+}
 
 void RenderEngine::ReleaseDefaults()
 {
-    glDeleteFramebuffers(2, mScreenFramebuffers);
-    glDeleteTextures(2, mScreenTextures);
     glDeleteVertexArrays(1, &mEmptyVertexArray);
     glDeleteTextures(1, &mDefaultTexture2D);
     glDeleteTextures(1, &mDefaultCubemap);
-    mScreenFramebuffers[0] = mScreenFramebuffers[1] = 0;
-    mScreenTextures[0] = mScreenTextures[1] = 0;
     mEmptyVertexArray = mDefaultTexture2D = mDefaultCubemap = 0;
 }
 
@@ -343,7 +369,7 @@ int RenderEngine::FindSkybox(const std::string& path) const
 {
     for (std::size_t i = 0; i < mSkyboxes.size(); ++i)
     {
-        if (mSkyboxes[i].mPath == path)
+        if (mSkyboxes[i].mFilePath == path)
             return static_cast<int>(i);
     }
     return -1;
@@ -354,17 +380,33 @@ void RenderEngine::LoadSkybox(const std::string& path, bool makeCurrent)
     int index = FindSkybox(path);
     if (index == -1)
     {
-        mSkyboxes.push_back({path});
+        mSkyboxes.emplace_back();
+        SkyboxRenderer& skybox = mSkyboxes.back();
+        skybox.LoadFile(path);
+        // A failed read leaves the file path empty; the entry still answers to its path.
+        skybox.mFilePath = path;
+        if (mInitialised)
+            skybox.Init();
         index = static_cast<int>(mSkyboxes.size()) - 1;
     }
     if (!makeCurrent)
         return;
+    mRequestedSkybox = index;
+    // A sky without all its faces would show black; the scene's clear colour stays instead.
+    if (!mSkyboxes[index].IsComplete())
+    {
+        TV_ENGINE_LOG()->error("RenderEngine::LoadSkybox (INCOMPLETE SKYBOX NOT MADE CURRENT): {0}",
+                               path);
+        return;
+    }
     mCurrentSkybox = index;
+    PrecomputeIBL(mCurrentSkybox);
 }
 
 void RenderEngine::ResetCurrentSkybox()
 {
     mCurrentSkybox = -1;
+    mRequestedSkybox = -1;
 }
 
 void RenderEngine::SetSceneBackground(const float4& clearColor, bool useSkybox,
@@ -377,47 +419,12 @@ void RenderEngine::SetSceneBackground(const float4& clearColor, bool useSkybox,
 
 const std::string* RenderEngine::CurrentSkyboxPath() const
 {
-    if (mCurrentSkybox < 0 || static_cast<std::size_t>(mCurrentSkybox) >= mSkyboxes.size())
+    // The last one asked for; a skybox made current by setting the index (the editor's
+    // window) when nothing was asked for since.
+    const int index = mRequestedSkybox != -1 ? mRequestedSkybox : mCurrentSkybox;
+    if (index < 0 || static_cast<std::size_t>(index) >= mSkyboxes.size())
         return nullptr;
-    return &mSkyboxes[mCurrentSkybox].mPath;
-}
-
-bool RenderEngine::CreateScreenTargets()
-{
-    const int width = WindowWidth() > 0 ? WindowWidth() : 1;
-    const int height = WindowHeight() > 0 ? WindowHeight() : 1;
-    for (int i = 0; i < 2; ++i)
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &mScreenFramebuffers[i]);
-        glDeleteTextures(1, &mScreenTextures[i]);
-        glGenFramebuffers(1, &mScreenFramebuffers[i]);
-        glGenTextures(1, &mScreenTextures[i]);
-        glBindFramebuffer(GL_FRAMEBUFFER, mScreenFramebuffers[i]);
-        // A unit of its own would be handed out by the texture counter; until then the
-        // target is made on unit 0 and the default texture goes back there.
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, mScreenTextures[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               mScreenTextures[i], 0);
-        const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
-        glDrawBuffers(1, &drawBuffer);
-        glBindTexture(GL_TEXTURE_2D, mDefaultTexture2D);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            return false;
-    }
-    return true;
-}
-
-void RenderEngine::RenderGameScene(const CameraComponent& camera, const float3& cameraPosition,
-                                   unsigned framebuffer, int postProcessingTarget)
-{
-    if (!mInitialised)
-        return;
-    DrawGameScene(*this, camera, cameraPosition, framebuffer, postProcessingTarget);
+    return &mSkyboxes[index].mFilePath;
 }
 
 void RenderEngine::UpdateRenderables()
@@ -450,9 +457,9 @@ void RenderEngine::ResetFrameState()
 
 void RenderEngine::ClearRenderers()
 {
-    mGridRenderer.Clear();
-    mLineRenderer.Clear();
-    mDebugLineRenderer.Clear();
+    mGrid.Clear();
+    mLines.Clear();
+    mDebugLines.Clear();
     for (IModel* model : mModelList)
         model->Clear();
 }
@@ -465,8 +472,7 @@ void RenderEngine::OnWindowResize(int width, int height)
     for (Camera& camera : mCameras)
         camera.Initialize();
     mCameraManager.ResizeFramebuffers();
-    CreateScreenTargets();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    mPostProcessing.Resize();
     if (width > 0 && height > 0)
     {
         Camera& first = GetCamera(0);

@@ -5,10 +5,14 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/InstanceGizmo.h"
+#include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/Mesh2DRenderer.h"
+#include "engine/graphics/PostProcessing.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/SkyboxRenderer.h"
 #include "engine/graphics/TextRenderer.h"
 #include "engine/graphics/assets/ModelManager.h"
 
@@ -21,12 +25,6 @@ struct CameraComponent;
 
 namespace TolvekEngine
 {
-
-// A loaded skybox; the path is what a scene file names it by.
-struct Skybox
-{
-    std::string mPath;
-};
 
 // The renderer of the game: GL state, the shader table, the engine cameras, the skyboxes, the
 // light tables and the renderers with per-frame content. It owns the material, model and
@@ -52,8 +50,9 @@ public:
 
     // Index of the loaded skybox with exactly that path, -1 when none.
     int FindSkybox(const std::string& path) const;
-    // Adds the skybox file unless an entry with that path is loaded; makeCurrent makes the
-    // entry current.
+    // Loads the skybox file unless an entry with that path is loaded; makeCurrent makes the
+    // entry current and precomputes its lighting. A skybox whose cube map lacks a face stays
+    // listed but is never made current (logged): the scene keeps its clear colour.
     void LoadSkybox(const std::string& path, bool makeCurrent);
 
     // What a scene file stores of the background. Reading a scene first drops the current
@@ -61,7 +60,8 @@ public:
     // makes it current.
     void ResetCurrentSkybox();
     void SetSceneBackground(const float4& clearColor, bool useSkybox, const std::string& path);
-    // The path of the current skybox, null when none is current.
+    // The path of the skybox the scene asked for last (saved with the scene even when its
+    // faces could not be loaded), null when it asked for none.
     const std::string* CurrentSkyboxPath() const;
 
     // Resolves the model, material and instance indices of render components whose changed
@@ -104,33 +104,48 @@ public:
     // pass that bound something else there.
     void RestoreDefaultTextures();
 
-    // Sets the matrices of an engine camera on every usable program.
+    // An engine camera's view, position, projection, fog and "u_shadowActive" 1 on every
+    // usable program.
     void SetCameraUniforms(Camera& camera);
 
-    std::vector<Skybox> mSkyboxes;
+    // The scene through an engine camera (the editor's scene view); post-processing target 0.
+    void RenderEditorScene(Camera& camera, const float3& cameraPosition, unsigned framebuffer);
+
+    // The passes of a scene draw; each binds its program and program 0 again at its end.
+    void DrawSkybox();
+    void DrawGrid();
+    void DrawLines();
+    void DrawDebugLines();
+    void DrawInstanceGizmos();
+    void DrawPostProcessing(const float4x4& orthographic, unsigned colourTexture, int target);
+
+    std::vector<SkyboxRenderer> mSkyboxes;
     float4 mClearColor{0.0f, 0.0f, 0.0f, 1.0f};
     int mCurrentSkybox = -1;
     std::vector<Shader> mShaders;
+    // The skybox last asked to become current, made current or not; -1 for none.
+    int mRequestedSkybox = -1;
 
-    // Gizmo instances by entity; the editor's selection clear resets it.
-    std::unordered_map<int, int> mGizmoInstances;
-    GridRenderer mGridRenderer;
+    // The editor's gizmos: translate, translate, rotate, scale.
+    std::vector<std::shared_ptr<InstanceGizmo>> mInstanceGizmos;
+    GridRenderer mGrid;
 
     // Lights by entity; emptied by every scene clear.
     std::unordered_map<int, int> mPointLights;
     std::unordered_map<int, int> mDirectionalLights;
     std::unordered_map<int, int> mSpotLights;
 
-    bool mCullingEnabled = true;
-    LineRenderer mLineRenderer{1000};
-    LineRenderer mDebugLineRenderer{2000000};
-    std::vector<IModel*> mModelList;
-
     // Draws the one quad of every 2D sprite.
     Mesh2DRenderer mQuadRenderer;
     // The fonts, the first one the text renderer's.
     std::vector<Font> mFonts;
     TextRenderer mTextRenderer;
+    PostProcessing mPostProcessing;
+
+    bool mCullingEnabled = true;
+    LineRenderer<1000> mLines{5.0f};
+    DebugLineRenderer mDebugLines{5.0f};
+    std::vector<IModel*> mModelList;
 
     MaterialManager mMaterialManager;
     ModelManager mModelManager;
@@ -144,9 +159,6 @@ public:
 
     // Whether Init ran and Shutdown has not: GL calls are made only in between.
     bool mInitialised = false;
-    // The two screen targets of the post-processing pass.
-    unsigned mScreenFramebuffers[2] = {0, 0};
-    unsigned mScreenTextures[2] = {0, 0};
     // The core profile draws nothing without a bound vertex array, even without attributes.
     unsigned mEmptyVertexArray = 0;
     unsigned mDefaultTexture2D = 0;
@@ -188,9 +200,19 @@ private:
     void Release2D();
     void ReleaseDefaults();
 
-    // Re-creates the two screen targets at the window size; the next is not made when one is
-    // incomplete. Returns whether both are complete.
-    bool CreateScreenTargets();
+    // The steps of a scene draw that the lights, shadows, lit geometry and particle passes
+    // fill, in their order.
+    void SetLightUniforms(const Shader& shader);
+    void SetGBufferUniforms(const Shader& shader);
+    void RenderShadowMaps(unsigned returnFramebuffer);
+    void DrawGameGeometry(const CameraComponent& camera);
+    void DrawEditorGeometry(Camera& camera);
+    void DrawLightGizmos();
+    void PrecomputeIBL(int skybox);
+
+    // Steps 1 to 12 of a scene draw with the camera's values.
+    struct SceneView;
+    void DrawScene(const SceneView& view);
 
     // Pass 3 of UpdateRenderables: the material index of every sprite that is unresolved or
     // changed.

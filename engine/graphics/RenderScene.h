@@ -1,6 +1,7 @@
 #pragma once
 
-// The render engine's work over the world's components.
+// The render engine's work over the world's components. The scene draw and its passes
+// (RenderEngine::RenderGameScene and the Draw functions) are defined in RenderScene.cpp too.
 
 #include "engine/core/math/MathTypes.h"
 
@@ -10,11 +11,6 @@ namespace TolvekEngine
 {
 
 class RenderEngine;
-
-// Binds the framebuffer, clears it with the clear colour while no skybox is current, and
-// puts a camera's off-screen picture onto the window.
-void DrawGameScene(RenderEngine& render, const CameraComponent& camera,
-                   const float3& cameraPosition, unsigned framebuffer, int postProcessingTarget);
 
 // The model, material and instance-model indices of the render components whose changed flag
 // is set or whose model index is still -1.

@@ -56,31 +56,13 @@ protected:
 namespace SerializerDetail
 {
 
-// A Tags value read for an entity: files the entity under the tag its mName names (making the
-// tag when needed), unless the entity is filed already.
-void FileLoadedTag(EntityRegistry& registry, ::Tags& tags, int entity);
-// mAudioUsed indexes ten-element arrays; a value from a file is kept within 0 to 10.
-void ClampLoadedAudio(::Audio& audio);
-
-template <typename T> void AfterRead(T& value)
-{
-    if constexpr (std::is_same_v<T, ::Audio>)
-    {
-        ClampLoadedAudio(value);
-    }
-    else
-    {
-        (void)value;
-    }
-}
-
-// The value of a fresh prefab template: RigidBody and GhostObject are built as owned by no
-// entity, every other type by its default constructor.
+// The value of a fresh prefab template: a type whose value has an owner (the physics bodies)
+// is built as owned by no entity, every other type by its default constructor.
 template <typename T> T MakeComponentTemplate()
 {
-    if constexpr (std::is_same_v<T, ::RigidBody> || std::is_same_v<T, ::GhostObject>)
+    if constexpr (ComponentTraits<T>::kHasOwner)
     {
-        return T(-1);
+        return ComponentTraits<T>::MakeOwned(-1);
     }
     else
     {
@@ -123,11 +105,8 @@ public:
         }
         T& component = registry.GetComponent<T>(entity);
         TolvekMeta::GetTypeDetail<T>()->Read(&component, value);
-        SerializerDetail::AfterRead(component);
-        if constexpr (std::is_same_v<T, ::Tags>)
-        {
-            SerializerDetail::FileLoadedTag(registry, component, entity);
-        }
+        ComponentTraits<T>::AfterRead(component);
+        ComponentTraits<T>::AfterEntityRead(registry, component, entity);
     }
 
     void DeserializeArchetype(EntityRegistry& /*registry*/, int archetypeId,
@@ -141,7 +120,7 @@ public:
                      .first;
         }
         TolvekMeta::GetTypeDetail<T>()->Read(&it->second, value);
-        SerializerDetail::AfterRead(it->second);
+        ComponentTraits<T>::AfterRead(it->second);
     }
 
     std::shared_ptr<ComponentList<T>> mList;

@@ -4,6 +4,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/graphics/DebugDraw.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/systems/PhysicsSystem.h"
 #include "engine/systems/navigation/NavPathFinding.h"
@@ -170,8 +171,7 @@ void NavMeshSystem::DebugDraw() const
     {
         return;
     }
-    // Stands in for the render engine's DebugDrawLine: the same debug line renderer.
-    LineRenderer& lines = RenderEngine::GetInstance().mDebugLineRenderer;
+    DebugLineRenderer& lines = RenderEngine::GetInstance().mDebugLines;
     for (int32_t slot = 0; slot < mData->mBuilt.Count(); ++slot)
     {
         const std::unique_ptr<NavVolume>& volume = mData->mBuilt.Value(slot);
@@ -185,9 +185,9 @@ void NavMeshSystem::DebugDraw() const
             const float3& a = triangle.mCorners[0]->mPosition;
             const float3& b = triangle.mCorners[1]->mPosition;
             const float3& c = triangle.mCorners[2]->mPosition;
-            DebugDrawSegment(lines, a, b, kTriangleColour);
-            DebugDrawSegment(lines, b, c, kTriangleColour);
-            DebugDrawSegment(lines, c, a, kTriangleColour);
+            DebugDrawLine(lines, DebugLine{a, b, kTriangleColour});
+            DebugDrawLine(lines, DebugLine{b, c, kTriangleColour});
+            DebugDrawLine(lines, DebugLine{c, a, kTriangleColour});
         }
     }
 }

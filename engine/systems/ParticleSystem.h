@@ -13,6 +13,8 @@ public:
     void Init();
     // In every playing, unpaused frame.
     void Update();
+    // The editor's emitter markers as debug lines; emitters are not drawn yet.
+    void DrawEmitterGizmos() {}
 
     bool mInitialised = false;
 

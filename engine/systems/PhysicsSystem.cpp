@@ -7,6 +7,7 @@
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/core/ecs/Entity.h"
+#include "engine/graphics/DebugDraw.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/systems/PhysicsConversions.h"
 
@@ -41,9 +42,6 @@ bool IsFinite(const Transform& transform)
            PhysicsConversions::IsFinite(transform.mScale);
 }
 
-// The render engine's debug line renderer, whatever its capacity.
-using DebugLines = decltype(RenderEngine::mDebugLineRenderer);
-
 // The 16 floats DebugDrawBox reads: the rotation by rows in a[0..2], a[4..6], a[8..10] and the
 // origin in a[12..14], so a turned body's box turns with it.
 std::array<float, 16> BoxPlacement(const btTransform& transform)
@@ -64,7 +62,7 @@ std::array<float, 16> BoxPlacement(const btTransform& transform)
 }
 
 // The shape's implicit box grown by its margin, under the object's world transform.
-void DrawShapeBox(DebugLines& lines, const btCollisionObject& object, const float4& colour)
+void DrawShapeBox(DebugLineRenderer& lines, const btCollisionObject& object, const float4& colour)
 {
     const auto* shape = static_cast<const btConvexInternalShape*>(object.getCollisionShape());
     const btVector3 d = shape->getImplicitShapeDimensions();
@@ -74,7 +72,7 @@ void DrawShapeBox(DebugLines& lines, const btCollisionObject& object, const floa
     DebugDrawBox(lines, float3{-half.x, -half.y, -half.z}, half, placement.data(), colour);
 }
 
-void DrawShapeSphere(DebugLines& lines, const btCollisionObject& object)
+void DrawShapeSphere(DebugLineRenderer& lines, const btCollisionObject& object)
 {
     const auto* shape = static_cast<const btConvexInternalShape*>(object.getCollisionShape());
     const float radius = shape->getImplicitShapeDimensions().x() * shape->getLocalScaling().x();
@@ -461,7 +459,7 @@ void PhysicsSystem::DebugDraw()
     if (!mDebugDraw || mWorld == nullptr)
         return;
     EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
-    DebugLines& lines = RenderEngine::GetInstance().mDebugLineRenderer;
+    DebugLineRenderer& lines = RenderEngine::GetInstance().mDebugLines;
 
     if (const auto ghosts = registry.GetComponentList<GhostObject>())
     {

@@ -83,7 +83,8 @@ TEST_F(RenderEngineStart, RecordsTheWindowAndOneEditorCamera)
     EXPECT_TRUE(editor.mUseWindowSize);
     EXPECT_EQ(editor.mViewportWidth, TolvekTest::kHarnessWidth);
     EXPECT_EQ(editor.mViewportHeight, TolvekTest::kHarnessHeight);
-    EXPECT_EQ(Render().mCurrentSkybox, -1);
+    EXPECT_EQ(Render().mCurrentSkybox, 0) << "the default skybox";
+    EXPECT_EQ(Render().mInstanceGizmos.size(), 4u);
     EXPECT_TRUE(Render().mCullingEnabled);
 }
 

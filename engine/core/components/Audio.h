@@ -104,4 +104,7 @@ template <> struct TolvekEngine::ComponentTraits<Audio> : TolvekEngine::DefaultC
         TolvekEngine::ReleaseAudioChannelSlot(value.mChannelSlotID);
     }
     static void ResetSlots() { TolvekEngine::ResetAudioChannelSlots(); }
+    // mAudioUsed indexes ten-element arrays; a value from a file is kept within 0 to 10
+    // (Audio.cpp).
+    static void AfterRead(Audio& value);
 };

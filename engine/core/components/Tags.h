@@ -17,4 +17,7 @@ struct Tags
 template <> struct TolvekEngine::ComponentTraits<Tags> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct Tags";
+    // Files the entity under the tag its mName names (making the tag when needed), unless the
+    // entity is filed already (EntityRegistry.cpp).
+    static void AfterEntityRead(TolvekEngine::EntityRegistry& registry, Tags& tags, int entity);
 };

@@ -5,6 +5,8 @@
 namespace TolvekEngine
 {
 
+class EntityRegistry;
+
 // What a component list needs to know of its type beyond plain value semantics. Every component
 // header specialises ComponentTraits<T>, deriving from DefaultComponentTraits and naming the type
 // as it is declared ("struct Tags", "class Transform"): compilers spell run-time type names in
@@ -20,12 +22,20 @@ namespace TolvekEngine
 // - kUnbindCopies: the value holds run-time bindings (slots of a system) that belong to the
 //   entity it was bound for. A copy for another entity (copy, copy over, prefab instance) drops
 //   them through Unbind(T&) and binds again on its own.
+// Hooks of the file readers, which a type's traits replace by functions of the same name:
+// - AfterRead(T&): runs on every value read from a file (an entity's value or a prefab
+//   template), to bring what a file may hold out of range back into range.
+// - AfterEntityRead(EntityRegistry&, T&, int entity): runs after an entity's value was read,
+//   for the registry's own records of the value.
 struct DefaultComponentTraits
 {
     static constexpr bool kHasOwner = false;
     static constexpr bool kHasAudioSlot = false;
     static constexpr bool kKeepOnApplyArchetype = false;
     static constexpr bool kUnbindCopies = false;
+
+    template <typename T> static void AfterRead(T&) {}
+    template <typename T> static void AfterEntityRead(EntityRegistry&, T&, int) {}
 };
 
 template <typename T> struct ComponentTraits;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "engine/core/containers/OrderedIdList.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -16,7 +17,8 @@ namespace TolvekEditor
 class ECSEditorHandler : public TolvekEngine::Singleton<ECSEditorHandler>
 {
 public:
-    std::vector<int> mEntities;
+    // Append order; destruction takes an id out in constant time and keeps the others' order.
+    TolvekEngine::OrderedIdList mEntities;
     // Editor entity operations queued during a frame.
     std::unordered_map<int, int> mPendingReparent;
     std::vector<std::pair<int, int>> mPendingUnparent;

@@ -2,9 +2,28 @@
 
 #include <algorithm>
 
+namespace
+{
+
+void EraseFirst(std::vector<int>& list, int entity)
+{
+    const auto it = std::find(list.begin(), list.end(), entity);
+    if (it != list.end())
+    {
+        list.erase(it);
+    }
+}
+
+void EraseFirst(TolvekEngine::OrderedIdList& list, int entity)
+{
+    list.EraseFirst(entity);
+}
+
+} // namespace
+
 void AddEntityEvent::Handle()
 {
-    mEntityList->push_back(mEntity);
+    std::visit([this](auto* list) { list->push_back(mEntity); }, mEntityList);
 }
 
 void RemoveEntityEvent::Handle()
@@ -13,14 +32,10 @@ void RemoveEntityEvent::Handle()
     {
         return;
     }
-    const auto it = std::find(mEntityList->begin(), mEntityList->end(), mEntity);
-    if (it != mEntityList->end())
-    {
-        mEntityList->erase(it);
-    }
+    std::visit([this](auto* list) { EraseFirst(*list, mEntity); }, mEntityList);
 }
 
 void ClearEntitiesEvent::Handle()
 {
-    mEntityList->clear();
+    std::visit([](auto* list) { list->clear(); }, mEntityList);
 }

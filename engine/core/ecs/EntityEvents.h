@@ -1,13 +1,18 @@
 #pragma once
 
+#include "engine/core/containers/OrderedIdList.h"
+
+#include <variant>
 #include <vector>
 
-// The entity events the registry publishes. Each record carries the list it acts on, the
-// ECSEditorHandler's entity list, which orders the root entities of saved scenes.
+// The entity events the registry publishes. Each record carries the list it acts on: the
+// ECSEditorHandler's entity list, which orders the root entities of saved scenes, or a plain
+// vector of ids.
+using EntityListTarget = std::variant<std::vector<int>*, TolvekEngine::OrderedIdList*>;
 
 struct AddEntityEvent
 {
-    std::vector<int>* mEntityList = nullptr;
+    EntityListTarget mEntityList;
     int mEntity = -1;
 
     // Appends the id at the end of the list.
@@ -16,7 +21,7 @@ struct AddEntityEvent
 
 struct RemoveEntityEvent
 {
-    std::vector<int>* mEntityList = nullptr;
+    EntityListTarget mEntityList;
     int mEntity = -1;
 
     // Erases the first occurrence of the id, keeping the order of the others.
@@ -25,7 +30,7 @@ struct RemoveEntityEvent
 
 struct ClearEntitiesEvent
 {
-    std::vector<int>* mEntityList = nullptr;
+    EntityListTarget mEntityList;
 
     void Handle();
 };

@@ -19,7 +19,7 @@ namespace
 constexpr size_t kPendingReserve = 100;
 constexpr size_t kRecordGrowth = 50;
 
-std::vector<int>* EditorEntityList()
+OrderedIdList* EditorEntityList()
 {
     return &TolvekEditor::ECSEditorHandler::GetInstance().mEntities;
 }
@@ -408,6 +408,21 @@ void EntityRegistry::RemoveComponentByName(int entity, const std::string& name)
     {
         mTagManager.UnfileDeferred(GetComponent<Tags>(entity).mTagId, entity);
     }
+}
+
+void ComponentTraits<Tags>::AfterEntityRead(EntityRegistry& registry, Tags& tags, int entity)
+{
+    TagManager& tagManager = registry.mTagManager;
+    // A second read of the same entity's tag (a scene that lists Tags twice, a re-read) only
+    // changes the stored name; the entity stays in the set it was filed in.
+    if (tagManager.mTagOfEntity.find(entity) != tagManager.mTagOfEntity.end())
+    {
+        return;
+    }
+    const int tagId = tagManager.GetOrCreateTagId(tags.mName.ToString());
+    tags.mTagId = tagId;
+    tagManager.mSets[tagId].Add(entity);
+    tagManager.mTagOfEntity[entity] = tagId;
 }
 
 void EntityRegistry::RemoveTag(int entity)

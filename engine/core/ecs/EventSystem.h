@@ -69,7 +69,9 @@ void PublishEvent(std::vector<std::shared_ptr<IEventSystem>>& subscribers, const
     E copy = record;
     for (size_t i = 0; i < subscribers.size(); ++i)
     {
-        const std::shared_ptr<IEventSystem> subscriber = subscribers[i];
+        // A plain pointer: a subscription during the call may move the shared pointers, but
+        // nothing ever unsubscribes, so the subscriber itself stays where it is.
+        IEventSystem* const subscriber = subscribers[i].get();
         subscriber->Invoke(&copy);
     }
 }

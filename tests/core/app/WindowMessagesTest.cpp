@@ -20,7 +20,7 @@ namespace
 {
 void ScreenTextureSize(int index, int& width, int& height)
 {
-    glBindTexture(GL_TEXTURE_2D, RenderEngine::GetInstance().mScreenTextures[index]);
+    glBindTexture(GL_TEXTURE_2D, RenderEngine::GetInstance().mPostProcessing.mColorTextures[index]);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
     RenderEngine::GetInstance().RestoreDefaultTextures();
@@ -143,13 +143,13 @@ TEST_F(AppTest, AResizeUpdatesTheSizeAndAMinimiseChangesNothing)
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 576);
 
-    const unsigned framebuffers[2] = {render.mScreenFramebuffers[0], render.mScreenFramebuffers[1]};
+    const unsigned framebuffers[2] = {render.mPostProcessing.mFramebuffers[0], render.mPostProcessing.mFramebuffers[1]};
     Platform::PushWindowMinimized();
     mHarness->Turn();
     EXPECT_EQ(app.mWidth, 1024);
     EXPECT_EQ(app.mHeight, 576);
-    EXPECT_EQ(render.mScreenFramebuffers[0], framebuffers[0]);
-    EXPECT_EQ(render.mScreenFramebuffers[1], framebuffers[1]);
+    EXPECT_EQ(render.mPostProcessing.mFramebuffers[0], framebuffers[0]);
+    EXPECT_EQ(render.mPostProcessing.mFramebuffers[1], framebuffers[1]);
     ScreenTextureSize(0, width, height);
     EXPECT_EQ(width, 1024);
 

@@ -221,7 +221,8 @@ TEST_F(TexturePixels, AFailedLoadLeavesNoTextureAndNoUnit)
 TEST_F(TexturePixels, UnitsFollowCreationOrderAndComeBack)
 {
     auto& units = TextureUnits::Global();
-    ASSERT_EQ(units.InUse(), 0);
+    // Start-up's own textures (the default skybox's cube map) keep their units.
+    const int baseline = units.InUse();
     const std::string file = Write("one.texture", TextureFileBytes(1, 1, 3, {1, 2, 3}));
     Texture a;
     Texture b;
@@ -246,19 +247,22 @@ TEST_F(TexturePixels, UnitsFollowCreationOrderAndComeBack)
     cube.CreateFloatCubemap(GL_RGB16F, GL_RGB, 8, 8);
     Texture depth;
     depth.CreateFloatCubemap(GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT, 8, 8);
-    EXPECT_EQ(cube.mUnit, units.RangeBegin(TextureUnits::Kind::Cubemap));
+    // The lowest cube unit the start-up left free (the default skybox holds one).
+    EXPECT_GE(cube.mUnit, units.RangeBegin(TextureUnits::Kind::Cubemap));
+    EXPECT_LE(cube.mUnit, units.RangeBegin(TextureUnits::Kind::Cubemap) + baseline);
     EXPECT_EQ(depth.mUnit, cube.mUnit + 1);
     // A record that changes kind moves to the other range.
     c.CreateFloatCubemap(GL_RGB16F, GL_RGB, 8, 8);
     EXPECT_EQ(c.mUnit, cube.mUnit + 2);
     for (Texture* t : {&b, &c, &d, &cube, &depth})
         t->Release();
-    EXPECT_EQ(units.InUse(), 0);
+    EXPECT_EQ(units.InUse(), baseline);
 }
 
 TEST_F(TexturePixels, ManyTexturesStayInsideTheirRanges)
 {
     auto& units = TextureUnits::Global();
+    const int baseline = units.InUse();
     const std::string file = Write("one.texture", TextureFileBytes(1, 1, 1, {9}));
     for (int i = 0; i < 1000; ++i)
     {
@@ -273,7 +277,7 @@ TEST_F(TexturePixels, ManyTexturesStayInsideTheirRanges)
         flat.Release();
         cube.Release();
     }
-    EXPECT_EQ(units.InUse(), 0);
+    EXPECT_EQ(units.InUse(), baseline);
 
     // A full range refuses with an error and leaves the record empty.
     std::vector<Texture> all(units.RangeEnd(TextureUnits::Kind::Cubemap) -
@@ -292,6 +296,7 @@ TEST_F(TexturePixels, ManyTexturesStayInsideTheirRanges)
 TEST_F(TexturePixels, ReleasingAResourceFreesItsTexture)
 {
     int status = -1;
+    const int baseline = TextureUnits::Global().InUse();
     const std::string file = Write("shared.texture", TextureFileBytes(1, 1, 1, {3}));
     ASSERT_TRUE(ResourceManager::GetInstance().AddTexture(status, file, "", ""));
     auto resource = ResourceManager::GetInstance().Get<ResTexture>("shared.texture");
@@ -301,7 +306,7 @@ TEST_F(TexturePixels, ReleasingAResourceFreesItsTexture)
     resource.reset();
     ResourceManager::GetInstance().Release("shared.texture");
     EXPECT_FALSE(glIsTexture(name));
-    EXPECT_EQ(TextureUnits::Global().InUse(), 0);
+    EXPECT_EQ(TextureUnits::Global().InUse(), baseline);
 }
 
 } // namespace

@@ -100,9 +100,21 @@ protected:
         ArchetypeManager::GetInstance().ClearInstances();
         RenderEngine& render = RenderEngine::GetInstance();
         render.mCurrentSkybox = -1;
+        render.mSkyboxes.clear();
+        render.mRequestedSkybox = -1;
         render.mClearColor = float4{0.0f, 0.0f, 0.0f, 1.0f};
         TolvekTest::DropQueuedAssets();
         AssetsLoader::GetInstance().mLoaders = {};
+    }
+
+    // A listed skybox made current by hand: without a GL context no skybox can be built, and
+    // only a built one becomes current through LoadSkybox.
+    static void MakeCurrentStandIn(const std::string& path)
+    {
+        RenderEngine& render = RenderEngine::GetInstance();
+        render.mSkyboxes.emplace_back();
+        render.mSkyboxes.back().mFilePath = path;
+        render.mCurrentSkybox = static_cast<int>(render.mSkyboxes.size()) - 1;
     }
 
     EntityRegistry& Registry() { return ECSWorld::GetInstance().mRegistry; }

@@ -61,9 +61,8 @@ TEST_F(SceneFile, FixtureLoadsAndSavesBackByteForByte)
     EXPECT_TRUE(registry.HasScript<PlayerCameraScript>(2));
     EXPECT_EQ(registry.mTagManager.FirstEntityWithTag("Player"), 0);
     EXPECT_EQ(ArchetypeManager::GetInstance().FindPrefabOf(5), "Probe.prefab");
-    EXPECT_EQ(
-        RenderEngine::GetInstance().mSkyboxes.at(RenderEngine::GetInstance().mCurrentSkybox).mPath,
-        "Assets\\GameAssets\\Skybox\\Day.skybox");
+    // The scene's skybox is asked for (it has no faces here, so it is not made current).
+    EXPECT_NE(RenderEngine::GetInstance().FindSkybox("Assets\\GameAssets\\Skybox\\Day.skybox"), -1);
 
     // The prefab of "Prefabs" was read before the entities: its template is there.
     const int archetype = registry.FindArchetypeId("Probe.prefab");
@@ -263,14 +262,13 @@ TEST_F(SceneFile, SkyboxColourNeedsAllFourComponentsAndTheSkyboxTheInteger1)
     {
         Reset();
         RenderEngine& render = RenderEngine::GetInstance();
-        render.LoadSkybox("before.skybox", true);
+        MakeCurrentStandIn("before.skybox");
         render.mClearColor = kept;
         ASSERT_TRUE(LoadText(std::string("{") + c.skybox + "}")) << c.what;
-        EXPECT_EQ(render.mCurrentSkybox != -1, c.current) << c.what;
-        if (c.current)
-        {
-            EXPECT_EQ(render.mSkyboxes[render.mCurrentSkybox].mPath, "a.skybox") << c.what;
-        }
+        // The reader drops the current skybox first and asks for "skyboxPath" only when the
+        // skybox is used.
+        EXPECT_EQ(render.mCurrentSkybox, -1) << c.what;
+        EXPECT_EQ(render.FindSkybox("a.skybox") != -1, c.current) << c.what;
         EXPECT_FLOAT_EQ(render.mClearColor.x, c.color.x) << c.what;
         EXPECT_FLOAT_EQ(render.mClearColor.y, c.color.y) << c.what;
         EXPECT_FLOAT_EQ(render.mClearColor.z, c.color.z) << c.what;
@@ -333,7 +331,7 @@ TEST_F(SceneFile, APreloadAppliesTheSkyboxAndQueuesAssetsButMakesNoEntity)
 {
     ASSERT_TRUE(Load(Fixture("RoundTrip.scene"), false, false));
     EXPECT_EQ(Registry().GetLiveCount(), 0);
-    EXPECT_NE(RenderEngine::GetInstance().mCurrentSkybox, -1);
+    EXPECT_FALSE(RenderEngine::GetInstance().mSkyboxes.empty());
     EXPECT_FLOAT_EQ(RenderEngine::GetInstance().mClearColor.z, 0.3f);
     EXPECT_NE(Registry().FindArchetypeId("Probe.prefab"), -1); // prefab files are read at once
 }
@@ -341,7 +339,7 @@ TEST_F(SceneFile, APreloadAppliesTheSkyboxAndQueuesAssetsButMakesNoEntity)
 TEST_F(SceneFile, FilesThatDoNotOpenOrParseAreRefusedWithTheirMessages)
 {
     RenderEngine& render = RenderEngine::GetInstance();
-    render.LoadSkybox("kept.skybox", true);
+    MakeCurrentStandIn("kept.skybox");
     const int current = render.mCurrentSkybox;
 
     struct Case
@@ -376,7 +374,7 @@ TEST_F(SceneFile, ARootThatIsNoObjectReadsNothingButStillDrains)
     loader.QueueMaterial("m", "m.material");
     int loaded = 0;
     loader.mLoaders.mMaterial = [&](const AssetRequest&) { ++loaded; };
-    RenderEngine::GetInstance().LoadSkybox("kept.skybox", true);
+    MakeCurrentStandIn("kept.skybox");
     EXPECT_TRUE(LoadText("[]"));
     EXPECT_EQ(loaded, 1);
     EXPECT_NE(RenderEngine::GetInstance().mCurrentSkybox, -1); // "Skybox" was not even reset

@@ -255,7 +255,7 @@ TEST_F(PhysicsWorld, SyncEntityMovesScalesAndTurnsEveryObjectOfTheEntity)
 int CountColour(const float4& colour)
 {
     int count = 0;
-    for (const LineVertex& vertex : RenderEngine::GetInstance().mDebugLineRenderer.mVertices)
+    for (const LineVertex& vertex : RenderEngine::GetInstance().mDebugLines.Vertices())
     {
         if (vertex.mColour.x == colour.x && vertex.mColour.y == colour.y &&
             vertex.mColour.z == colour.z && vertex.mColour.w == colour.w)
@@ -300,31 +300,37 @@ TEST_F(PhysicsWorld, DebugDrawingColoursEachKindOfObject)
     sphere.Create(TransformOf(round));
 
     Physics().DebugDraw();
-    EXPECT_TRUE(Lines().mVertices.empty());
+    EXPECT_TRUE(Lines().Vertices().empty());
 
+    // Spheres are outlined as seen from engine camera 0, which must not sit at their centre.
+    Camera& camera = RenderEngine::GetInstance().GetCamera(0);
+    const float3 eye = camera.mPosition;
+    camera.mPosition = float3{-30.0f, 7.0f, 0.0f};
     Physics().mDebugDraw = true;
     Physics().DebugDraw();
+    camera.mPosition = eye;
     EXPECT_EQ(CountColour(white), 24);
     EXPECT_EQ(CountColour(magenta), 24);
     EXPECT_EQ(CountColour(amber), 48);
-    EXPECT_EQ(CountColour(green), 24 + 2);
+    // A box and the velocity ray: shaft, ring and spokes.
+    EXPECT_EQ(CountColour(green), 24 + 50);
     EXPECT_EQ(CountColour(red), 24);
     EXPECT_EQ(CountColour(blue), 24);
-    // The resting body's sphere and the round ghost: 36 segments each (the stand-in's circles).
-    EXPECT_EQ(CountColour(pink), 2 * 72);
+    // The resting body's sphere and the round ghost: outline and three circles, 48 segments each.
+    EXPECT_EQ(CountColour(pink), 2 * 96);
 
     // The green ray runs from the body's centre along its velocity.
-    const std::vector<LineVertex>& vertices = Lines().mVertices;
+    const auto vertices = Lines().Vertices();
     bool rayFound = false;
     for (size_t i = 0; i + 1 < vertices.size(); i += 2)
     {
         if (vertices[i].mColour.y == 1.0f && vertices[i].mColour.x == 0.0f &&
-            vertices[i + 1].mPosition.z == 2.0f)
-            rayFound = vertices[i].mPosition.z == 0.0f;
+            vertices[i + 1].mPosition.z == 2.0f && vertices[i].mPosition.z == 0.0f)
+            rayFound = true;
     }
     EXPECT_TRUE(rayFound);
     Lines().Clear();
-    EXPECT_TRUE(Lines().mVertices.empty());
+    EXPECT_TRUE(Lines().Vertices().empty());
 }
 
 TEST_F(PhysicsWorld, ATurnedBodysBoxTurnsWithIt)
@@ -333,10 +339,10 @@ TEST_F(PhysicsWorld, ATurnedBodysBoxTurnsWithIt)
     AddBody(entity, 0.0f, float3{2.0f, 0.5f, 0.25f});
     Physics().mDebugDraw = true;
     Physics().DebugDraw();
-    ASSERT_EQ(Lines().mVertices.size(), 24u);
+    ASSERT_EQ(Lines().Vertices().size(), 24u);
     float3 min{1e9f, 1e9f, 1e9f};
     float3 max{-1e9f, -1e9f, -1e9f};
-    for (const LineVertex& vertex : Lines().mVertices)
+    for (const LineVertex& vertex : Lines().Vertices())
     {
         min = float3{std::fmin(min.x, vertex.mPosition.x), std::fmin(min.y, vertex.mPosition.y),
                      std::fmin(min.z, vertex.mPosition.z)};

@@ -44,7 +44,7 @@ protected:
 
     static PhysicsSystem& Physics() { return PhysicsSystem::GetInstance(); }
     static EntityRegistry& Registry() { return ECSWorld::GetInstance().mRegistry; }
-    static LineRenderer& Lines() { return RenderEngine::GetInstance().mDebugLineRenderer; }
+    static DebugLineRenderer& Lines() { return RenderEngine::GetInstance().mDebugLines; }
 
     // An entity with a Transform at the position (quaternion from the degrees).
     static int Place(const float3& position, const float3& degrees = float3{},

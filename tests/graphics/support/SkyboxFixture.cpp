@@ -1,0 +1,58 @@
+#include "tests/graphics/support/SkyboxFixture.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace TolvekTest
+{
+
+const float4 SkyboxFixture::kFaceColours[6] = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 1.0f, 1.0f},
+                                               {0.0f, 1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f, 1.0f},
+                                               {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f, 1.0f}};
+
+namespace
+{
+
+// A ".texture" file: width, height, channels (int32), byte count (u64), RGB pixels.
+std::string SolidTexture(const float4& colour)
+{
+    const std::int32_t header[3] = {4, 4, 3};
+    const std::uint64_t bytes = 4 * 4 * 3;
+    std::string out(reinterpret_cast<const char*>(header), sizeof(header));
+    out.append(reinterpret_cast<const char*>(&bytes), sizeof(bytes));
+    for (int i = 0; i < 16; ++i)
+    {
+        out.push_back(static_cast<char>(colour.x * 255.0f));
+        out.push_back(static_cast<char>(colour.y * 255.0f));
+        out.push_back(static_cast<char>(colour.z * 255.0f));
+    }
+    return out;
+}
+
+} // namespace
+
+std::string SkyboxFixture::Write(const std::string& name, bool missingFace)
+{
+    const char* keys[6] = {"right", "left", "top", "bottom", "front", "back"};
+    std::string structure = "{\"Structure\": {\"id\": \"" + name + "\"";
+    for (int face = 0; face < 6; ++face)
+    {
+        const std::string file = name + "_" + keys[face] + ".texture";
+        if (!(missingFace && face == 2))
+            mFolder.Write(file, SolidTexture(kFaceColours[face]));
+        std::string path = mFolder.Path().string() + "\\" + file;
+        std::string escaped;
+        for (char c : path)
+        {
+            if (c == '\\')
+                escaped += '\\';
+            escaped += c;
+        }
+        structure += std::string(", \"") + keys[face] + "\": \"" + escaped + "\"";
+    }
+    structure += "}}";
+    mFolder.Write(name + ".skybox", structure);
+    return mFolder.Path().string() + "\\" + name + ".skybox";
+}
+
+} // namespace TolvekTest
