@@ -442,7 +442,8 @@ TEST_F(SkeletalModelFileTest, WeightsFillSetZeroThenSetOneAndSkipVerticesOutside
     // A ninth weight wraps around set 1.
     auto nine = MemoryScene(1);
     AddBones(*nine, 9, 0);
-    const SkeletalMeshVertex& w = Convert(*nine).mMeshes[0].mVertices[0];
+    const Converted ninth = Convert(*nine);
+    const SkeletalMeshVertex& w = ninth.mMeshes[0].mVertices[0];
     EXPECT_EQ(w.mNumWeights, 9);
     EXPECT_EQ(w.mBoneIds1[0], 8);
     EXPECT_EQ(w.mBoneIds1[3], 7);
