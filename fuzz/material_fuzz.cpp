@@ -9,14 +9,22 @@
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/graphics/assets/ResourceManager.h"
+#include "platform/MessageBox.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::SilenceLoggers();
     std::freopen("/dev/null", "w", stdout);
+    // The application finds no settings file in the scratch folder and says so in a box: a
+    // modal one would wait for ever.
+    TolvekEngine::Platform::SetMessageBoxFunction(
+        [](TolvekEngine::Platform::MessageBoxKind, const std::string&, const std::string&) {
+            return TolvekEngine::Platform::MessageBoxAnswer::Ok;
+        });
     auto& app = TolvekEngine::TolvekApplication::GetInstance();
     app.mWidth = 64;
     app.mHeight = 64;

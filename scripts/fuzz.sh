@@ -61,12 +61,13 @@ run_one() {
     local rc=0
     rm -rf "$work"
     mkdir -p "$work"
-    # Readers that make GL textures need a display and a context.
+    # Readers that make GL textures need a display and a context. The outer time limit ends a
+    # target that hangs outside any one input (libFuzzer's -timeout covers single inputs only).
     local display=()
     case " $DISPLAY_TARGETS " in *" $name "*) display=(xvfb-run -a) ;; esac
     (cd "$work" && ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        "${display[@]}" "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+        timeout -k 10 $((seconds + 300)) "${display[@]}" "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
             -print_final_stats=1 -artifact_prefix="$findings/$name-" "${dict[@]}" \
             "$corpus" "${seeds[@]}") > "$build/fuzz-$name.log" 2>&1 || rc=$?
     rm -rf "$work"
