@@ -66,6 +66,7 @@ run_one() {
     local display=()
     case " $DISPLAY_TARGETS " in *" $name "*) display=(xvfb-run -a) ;; esac
     (cd "$work" && ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
+        LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         timeout -k 10 $((seconds + 300)) "${display[@]}" "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
             -print_final_stats=1 -artifact_prefix="$findings/$name-" "${dict[@]}" \
