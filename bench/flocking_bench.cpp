@@ -10,6 +10,8 @@
 #include "engine/systems/FlockingSystem.h"
 #include "engine/systems/PhysicsSystem.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -209,51 +211,14 @@ void BM_PlainArrays(benchmark::State& state)
 BENCHMARK(BM_FlockingUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainArrays)->Unit(benchmark::kMicrosecond);
 
-// Prints the ratio once both have run; with --benchmark_repetitions the medians count.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                mMedians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                mTimes[name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        GetOutputStream().flush();
-        for (const auto& [name, time] : mMedians)
-            mTimes[name] = time;
-        const double ours = mTimes["BM_FlockingUpdate"];
-        const double plain = mTimes["BM_PlainArrays"];
-        if (plain > 0.0)
-            std::printf("flocking update / plain arrays (goal 2x, update at most 2000 us): "
-                        "%.1f us / %.1f us = %.2fx\n",
-                        ours, plain, ours / plain);
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-    std::map<std::string, double> mMedians;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return TolvekBench::RunWithRatios(
+        argc, argv,
+        {
+            {"BM_FlockingUpdate", "BM_PlainArrays",
+             "flocking update / plain arrays, us (goal 2x, update at most 2000 us)"},
+        });
 }

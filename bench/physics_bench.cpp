@@ -14,7 +14,9 @@
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/systems/PhysicsSystem.h"
 
+#include "bench/RatioReporter.h"
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -215,52 +217,14 @@ BENCHMARK(BM_RayCast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareRayTest)->Unit(benchmark::kMicrosecond);
 
 // Prints the ray ratio once every benchmark has run (with --benchmark_repetitions the medians
-// count); the frame's ratio is a counter of its own benchmark.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                mMedians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                mTimes[name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        GetOutputStream().flush();
-        for (const auto& [name, time] : mMedians)
-            mTimes[name] = time;
-        const auto ratio = [&](const char* ours, const char* bare, const char* what)
-        {
-            if (mTimes.count(ours) && mTimes.count(bare) && mTimes[bare] > 0.0)
-                std::printf("%s: %.3f / %.3f = %.2fx\n", what, mTimes[ours], mTimes[bare],
-                            mTimes[ours] / mTimes[bare]);
-        };
-        ratio("BM_RayCast", "BM_BareRayTest", "ray cast / bare rayTest");
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-    std::map<std::string, double> mMedians;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return TolvekBench::RunWithRatios(
+        argc, argv,
+        {
+            {"BM_RayCast", "BM_BareRayTest", "ray cast / bare rayTest, us"},
+        });
 }

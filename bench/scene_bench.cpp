@@ -18,6 +18,8 @@
 #include "engine/systems/PhysicsSystem.h"
 #include "game/scripts/PlatformScript.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -253,69 +255,17 @@ BENCHMARK(BM_RapidjsonParseIterative)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidjsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidjsonWrite)->Unit(benchmark::kMillisecond);
 
-// Prints the two ratios once every benchmark has run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    // With --benchmark_repetitions the medians count; otherwise the single run does.
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                mMedians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                mTimes[name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto ratio = [&](const char* ours, const char* bare, const char* what)
-        {
-            if (mTimes.count(ours) && mTimes.count(bare) && mTimes[bare] > 0.0)
-                std::printf("%s: %.2f ms / %.2f ms = %.2fx\n", what, mTimes[ours], mTimes[bare],
-                            mTimes[ours] / mTimes[bare]);
-        };
-        GetOutputStream().flush();
-        for (const auto& [name, time] : mMedians)
-            mTimes[name] = time;
-        ratio("BM_LoadScene", "BM_RapidjsonParse", "load / bare parse");
-        ratio("BM_LoadSceneWithoutPhysics", "BM_RapidjsonParse",
-              "load without physics bodies / bare parse");
-        ratio("BM_RapidjsonParseIterative", "BM_RapidjsonParse", "iterative / default parse");
-        ratio("BM_SaveScene", "BM_RapidjsonWrite", "save / bare write");
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-    std::map<std::string, double> mMedians;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    // The scene reader prints every path it opens on standard output; the table goes to a
-    // stream of its own, and std::cout to nowhere while the benchmarks run.
-    std::ostream table(std::cout.rdbuf());
-    std::ostream errors(std::cerr.rdbuf());
-    RatioReporter reporter;
-    reporter.SetOutputStream(&table);
-    reporter.SetErrorStream(&errors);
-    std::ofstream nowhere("/dev/null");
-    std::streambuf* console = std::cout.rdbuf(nowhere.rdbuf());
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::cout.rdbuf(console);
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(TheFixture().mFolder, ignored);
-    return 0;
+    return TolvekBench::RunWithRatios(
+        argc, argv,
+        {
+            {"BM_LoadScene", "BM_RapidjsonParse", "load / bare parse, ms"},
+            {"BM_LoadSceneWithoutPhysics", "BM_RapidjsonParse",
+             "load without physics bodies / bare parse, ms"},
+            {"BM_RapidjsonParseIterative", "BM_RapidjsonParse", "iterative / default parse, ms"},
+            {"BM_SaveScene", "BM_RapidjsonWrite", "save / bare write, ms"},
+        });
 }
