@@ -22,5 +22,5 @@ public:
     int mDoorPartner = 0;
     float mDistance = 0.0f;
     float mSpeed = 2.0f;
-    EnumString mDirection{"X", "Y", "Z"};
+    EnumString mDirection = EnumString::Shared([] { return EnumString{"X", "Y", "Z"}; });
 };

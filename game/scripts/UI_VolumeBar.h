@@ -20,5 +20,5 @@ struct UI_VolumeBar
     int mStart = -1;
     int mEnd = -1;
     int mCurrent = -1;
-    EnumString mVolumeBarType{"BGM", "SFX", "AMB"};
+    EnumString mVolumeBarType = EnumString::Shared([] { return EnumString{"BGM", "SFX", "AMB"}; });
 };
