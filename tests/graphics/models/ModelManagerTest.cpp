@@ -41,6 +41,8 @@ protected:
         DropQueuedAssets();
         mSavedModels = Manager().mModels;
         mSavedSlots = Manager().mModelSlots;
+        mSavedInstanceModels = Manager().mInstanceModels;
+        mSavedInstanceSlots = Manager().mInstanceModelSlots;
     }
     void TearDown() override
     {
@@ -51,8 +53,10 @@ protected:
                     renderer.Destroy();
         Manager().mModels = mSavedModels;
         Manager().mModelSlots = mSavedSlots;
-        Manager().mInstanceModels.clear();
-        Manager().mInstanceModelSlots.fill(-1);
+        for (std::size_t i = mSavedInstanceModels.size(); i < Manager().mInstanceModels.size(); ++i)
+            Manager().mInstanceModels[i].Destroy();
+        Manager().mInstanceModels = mSavedInstanceModels;
+        Manager().mInstanceModelSlots = mSavedInstanceSlots;
         Registry().ClearEntities();
         DropQueuedAssets();
         mScratch.reset();
@@ -72,6 +76,8 @@ protected:
     ScratchRoot& mRoot() { return *mScratch; }
     std::vector<Model> mSavedModels;
     std::array<int, ModelManager::kSlotCount> mSavedSlots{};
+    std::vector<InstanceModel> mSavedInstanceModels;
+    std::array<int, ModelManager::kSlotCount> mSavedInstanceSlots{};
 };
 
 TEST_F(Models, StartUpBuildsTheBasicModels)
@@ -237,7 +243,17 @@ TEST_F(Models, InstanceModelsNeedALoadedMaterial)
         1);
     EXPECT_EQ(Manager().GetInstanceModelIndex("grass"), -1);
     EXPECT_TRUE(Manager().LoadInstanceModel("grass", kBox, "default"));
-    EXPECT_EQ(Manager().GetInstanceModelIndex("grass"), 0);
+    // Slot 0 holds the built-in "cube_instance_default".
+    EXPECT_EQ(Manager().GetInstanceModelIndex("cube_instance_default"), 0);
+    const int slot = Manager().GetInstanceModelIndex("grass");
+    EXPECT_EQ(slot, 1);
+    const InstanceModel* grass = Manager().GetInstanceModel(slot);
+    ASSERT_NE(grass, nullptr);
+    EXPECT_EQ(grass->mPath, kBox);
+    EXPECT_EQ(grass->mMaterial, "default");
+    EXPECT_EQ(grass->mMaterialIndex, MaterialManager::GetInstance().GetMaterialIndex("default"));
+    ASSERT_EQ(grass->mRenderers.size(), 1u);
+    EXPECT_NE(grass->mRenderers[0].mVAO, 0u);
     EXPECT_TRUE(Manager().LoadInstanceModel("grass", kBox, "default"));
     EXPECT_EQ(
         log.Count(spdlog::level::debug, "ModelManager::LoadInstanceModel (duplicate id found)"), 1);
