@@ -58,6 +58,8 @@ void SetSampler(const Shader& shader, const char* array, int index, const Textur
 
 void RenderEngine::RenderShadowMaps(unsigned returnFramebuffer)
 {
+    if (!mInitialised)
+        return;
     const auto view = Registry().GetView<LightComponent, Transform>();
     for (auto it = view.begin(); it != view.end(); ++it)
     {
@@ -88,6 +90,8 @@ void RenderEngine::RenderShadowMaps(unsigned returnFramebuffer)
 void RenderEngine::RenderPointShadow(PointShadowMap& map, int entity, unsigned returnFramebuffer)
 {
     const Shader& shader = mShaders[kShaderPointShadow];
+    if (!shader.IsUsable())
+        return;
     ClearDepth(map.mFramebuffer, map.mWidth, map.mHeight);
     map.SetShadowMatrices(Registry().GetComponent<Transform>(entity).mPosition, shader);
     DrawShadowCasters(shader);
@@ -107,6 +111,8 @@ void RenderEngine::RenderDirShadow(DirShadowMap& map, int entity, unsigned retur
     if (!CastsAlongDirection(light.direction))
         return;
     const Shader& shader = mShaders[kShaderDirShadow];
+    if (!shader.IsUsable())
+        return;
     ClearDepth(map.mFramebuffer, map.mWidth, map.mHeight);
     map.UpdateLightSpace(Registry().GetComponent<Transform>(entity).mPosition, light.direction);
     map.SetLightSpaceUniform(shader, -1);
@@ -123,6 +129,8 @@ void RenderEngine::RenderSpotShadow(SpotShadowMap& map, int entity, unsigned ret
     if (!CastsAlongDirection(light.direction))
         return;
     const Shader& shader = mShaders[kShaderSpotShadow];
+    if (!shader.IsUsable())
+        return;
     ClearDepth(map.mFramebuffer, map.mWidth, map.mHeight);
     map.UpdateLightSpace(Registry().GetComponent<Transform>(entity).mPosition, light.direction);
     map.SetLightSpaceUniform(shader, -1);
@@ -140,6 +148,8 @@ void RenderEngine::DrawShadowCasters(const Shader& shader)
 
 void RenderEngine::BindShadowMaps(const Shader& shader)
 {
+    if (!mInitialised)
+        return;
     int dir = 0;
     int spot = 0;
     int point = 0;
