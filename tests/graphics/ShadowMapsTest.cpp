@@ -440,4 +440,24 @@ TEST_F(ShadowMaps, EverySceneClearGivesTheMapsBackAndTheNextFrameMakesNewOnes)
     TolvekTest::ExpectNoGLError();
 }
 
+TEST_F(ShadowMaps, StartUpMakesTheSparePointLightCubeMapWithItsProjection)
+{
+    const OmniShadowCubemap& spare = Render().mPointShadowMap;
+    EXPECT_TRUE(glIsFramebuffer(spare.mFramebuffer));
+    EXPECT_TRUE(glIsTexture(spare.mDepth.mId));
+    EXPECT_EQ(spare.mDepth.mTarget, static_cast<unsigned>(GL_TEXTURE_CUBE_MAP));
+    EXPECT_TRUE(spare.mShadowTransforms.empty());
+    GLint format = 0;
+    spare.mDepth.Bind();
+    glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, 0, GL_TEXTURE_INTERNAL_FORMAT,
+                             &format);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(format, GL_DEPTH_COMPONENT);
+    // 90 degrees, aspect 1, near 0.1 and far 1000: the projection of the point-light passes.
+    const float3 edge = Project(spare.mProjection, {10, 0, -10});
+    EXPECT_NEAR(edge.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(Project(spare.mProjection, {0, 0, -0.1f}).z, -1.0f, 1e-4f);
+    EXPECT_NEAR(Project(spare.mProjection, {0, 0, -1000}).z, 1.0f, 1e-4f);
+}
+
 } // namespace
