@@ -1,8 +1,10 @@
 #include "engine/graphics/Culling.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderEngine.h"
+#include "engine/meta/Serializer.h"
 #include "engine/systems/PhysicsSystem.h"
 #include "tests/graphics/support/GLHarness.h"
 #include "tests/support/EngineLogCapture.h"
@@ -12,6 +14,8 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -412,6 +416,43 @@ TEST_F(Culling, BoxesAreCurrentAfterThePlayStepAndAfterEditorMoves)
     CullFromOrigin();
     EXPECT_TRUE(Visible(scripted));
     EXPECT_FALSE(Visible(flying));
+}
+
+// A scene file of two cubes, one at each z, read by the scene reader.
+std::string TwoCubeScene(float firstZ, float secondZ)
+{
+    auto entity = [](int id, float z)
+    {
+        return "{\"eId\": " + std::to_string(id) +
+               ", \"Transform\": {\"mPosition\": {\"x\": 0.0, \"y\": 0.0, \"z\": " +
+               std::to_string(z) +
+               "}}, \"RenderComponent\": {\"mName\": \"cube\", \"mMaterialName\": \"\"}}";
+    };
+    return "{\"ECS\": {\"AllEntities\": [" + entity(0, firstZ) + ", " + entity(1, secondZ) + "]}}";
+}
+
+TEST_F(Culling, ScenesFromFilesAreCulledThroughTheReadersPickingBoxesAcrossReloads)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("tolvek-culling-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ".scene");
+    for (const auto& [firstZ, secondZ] : {std::pair{-10.0f, 10.0f}, std::pair{10.0f, -10.0f}})
+    {
+        SCOPED_TRACE(firstZ);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << TwoCubeScene(firstZ, secondZ);
+        }
+        ClearScene();
+        ASSERT_TRUE(Serializer::GetInstance().LoadScene(Registry(), path.string(), true, true));
+        // Neither entity has a body: only the reader's picking boxes stand in the world.
+        ASSERT_EQ(Physics().mWorld->getNumCollisionObjects(), 2);
+        CullFromOrigin();
+        EXPECT_EQ(Visible(0), firstZ < 0.0f);
+        EXPECT_EQ(Visible(1), secondZ < 0.0f);
+    }
+    std::filesystem::remove(path);
 }
 
 } // namespace
