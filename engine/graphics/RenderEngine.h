@@ -23,6 +23,7 @@
 #include <vector>
 
 struct CameraComponent;
+class GhostObject;
 
 namespace TolvekEngine
 {
@@ -119,6 +120,16 @@ public:
     // Binds the 1x1 default textures on their units again (2D on 0, cube map on 1), for a
     // pass that bound something else there.
     void RestoreDefaultTextures();
+
+    // Culling by a camera: the render components (and skinned or frame-animated models) whose
+    // entity owns a collision object reaching between the camera's four side planes become
+    // visible, the other such components invisible; components of entities without a collision
+    // object stay visible. Then the newly visible components are resolved. Without a physics
+    // broadphase it logs "Culling: Broadphase invalid. Skipping...." and changes nothing.
+    void CullRenderables(const float4x4& view, const float4x4& projection);
+    // Culling by a trigger volume: only the render components of the solid bodies overlapping
+    // the ghost (and of entities without a collision object) stay visible, then resolved.
+    void CullToGhost(const GhostObject& ghost);
 
     // An engine camera's view, position, projection, fog and "u_shadowActive" 1 on every
     // usable program.
