@@ -152,15 +152,21 @@ float DepthMapShadow(sampler2D map, mat4 lightSpace, vec3 normal, vec3 toLight)
     vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
     if (p.z > 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0))))
         return 1.0;
+    // A depth of 0 is the black default texture, not an occluder on the near plane.
+    float nearest = textureLod(map, p.xy, 0.0).r;
+    if (nearest <= 0.0)
+        return 1.0;
     // A surface facing away from the light needs more bias against its own depth.
     float bias = max(0.005 * (1.0 - dot(normal, toLight)), 0.0005);
-    return p.z - bias > textureLod(map, p.xy, 0.0).r ? 0.0 : 1.0;
+    return p.z - bias > nearest ? 0.0 : 1.0;
 }
 
 float CubeMapShadow(samplerCube map, vec3 lightPos)
 {
     vec3 fromLight = v_worldPos - lightPos;
     float nearest = textureLod(map, fromLight, 0.0).r * POINT_SHADOW_FAR;
+    if (nearest <= 0.0)
+        return 1.0;
     return length(fromLight) - 0.05 > nearest ? 0.0 : 1.0;
 }
 

@@ -209,6 +209,32 @@ TEST_F(LitPass, TheSideFacingTheLightIsBrighter)
     ExpectNoGLError();
 }
 
+// A light that casts shadows but has no map of its own reads the default texture, which must
+// not darken what it lights; with nothing in between, it lights as a light without shadows.
+TEST_F(LitPass, ALightCastingShadowsLightsAnUnoccludedFaceFully)
+{
+    AddMaterial(Blinn("test-lit-white", {0.5f, 0.5f, 0.5f}));
+    AddCube({5, 0, 0}, "test-lit-white");
+    PlaceCamera({10, 0, 0}, 180.0f);
+    for (const int type : {0, 1, 2})
+    {
+        SCOPED_TRACE(type);
+        const int light = AddLight({8, 0, 0}, type);
+        Light(light).direction = {-1, 0, 0};
+        Light(light).intensity = 1.0f;
+        Light(light).ambient = 0.0f;
+        Light(light).diffuse = 1.0f;
+        Light(light).specular = 0.0f;
+        Draw();
+        const int plain = Brightness();
+        EXPECT_GT(plain, 60);
+        Light(light).generateShadow = true;
+        Draw();
+        EXPECT_NEAR(Brightness(), plain, 5);
+        Registry().DestroyEntity(light);
+    }
+}
+
 // With and without a skybox, every sampler the lit programs use names a unit holding a texture
 // of its kind, within the per-stage limit of 32, and the draws raise no GL error.
 TEST_F(LitPass, EverySamplerOfTheLitProgramsNamesATextureOfItsKind)
