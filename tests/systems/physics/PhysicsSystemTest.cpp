@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/meta/Serializer.h"
+#include "tests/support/ShellSupport.h"
 #include "tests/systems/physics/PhysicsTestSupport.h"
 
 #include <cmath>
@@ -434,10 +435,8 @@ std::string PlayScene()
 
 TEST_F(PhysicsWorld, ReloadingAPlayedSceneKeepsTheWorldBounded)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tolvek-physics-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "play.scene").string();
+    const TolvekTest::TempDir folder;
+    const std::string path = (folder.Path() / "play.scene").string();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << PlayScene();
@@ -457,7 +456,6 @@ TEST_F(PhysicsWorld, ReloadingAPlayedSceneKeepsTheWorldBounded)
     EXPECT_NEAR(TransformOf(4).mPosition.y, 0.3f, 0.05f);
     ClearScene();
     EXPECT_EQ(ObjectCount(), 0);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
