@@ -86,10 +86,11 @@ public:
     void UpdateMaterial(RenderComponent& component, const std::string& id);
     // The visible flag of every render component of an entity with a Transform.
     void SetAllVisible(bool visible);
-    // Draws with the program of the slot, which the caller has made current: the render
-    // components that are active, visible, have a model and match additive and lit, whose
-    // material uses that program (the shadow programs take every material but the 2D one). A
-    // material slot of -1, outside the table or free draws the default material.
+    // Draws with the program of the slot, which the caller has made current: in the opaque lit
+    // call every instance model, then the render components that are active, visible, have a
+    // model and match additive and lit; each only when its material uses that program (the
+    // shadow programs take every material but the 2D one). A material slot of -1, outside the
+    // table or free draws the default material.
     void DrawRenderables(int slot, bool additive, bool lit);
     // Points the program's "irradianceMap", "prefilterMap" and "brdfLUT" samplers at units
     // holding textures of their kinds: the current skybox's cube map (the default cube map
@@ -256,6 +257,9 @@ private:
     // Every shadow sampler of the program on the default unit of its kind, so that a light
     // without a shadow map still names a texture; the shadow maps bound after it take over.
     void BindShadowSamplerDefaults(const Shader& shader);
+    // The material in the slot; the default material for -1, a slot outside the table or a
+    // free one.
+    Material* DrawMaterial(int slot);
     // Every material sampler of the program on the default 2D unit, after a material's draw
     // unbound its textures (a program starts so after its link).
     void ResetMaterialSamplers(const Shader& shader);

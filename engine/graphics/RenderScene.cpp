@@ -314,6 +314,13 @@ void RenderEngine::ResetMaterialSamplers(const Shader& shader)
         PointAtDefault2D(shader.mProgram, kPbrSamplers);
 }
 
+Material* RenderEngine::DrawMaterial(int slot)
+{
+    if (const std::shared_ptr<Material>& material = mMaterialManager.GetMaterial(slot))
+        return material.get();
+    return mMaterialManager.GetMaterial(0).get();
+}
+
 void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
 {
     if (slot < 0 || static_cast<std::size_t>(slot) >= mShaders.size())
@@ -328,6 +335,23 @@ void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
         return shadowPass ? program != kShaderBasic2D : program == slot;
     };
 
+    // Instance models have neither an additive nor a lit flag: they draw once per program, in
+    // its opaque lit call, rather than once in each of the four calls of a pass.
+    if (!additive && lit)
+    {
+        for (InstanceModel& model : mModelManager.mInstanceModels)
+        {
+            Material* material = DrawMaterial(model.mMaterialIndex);
+            if (material == nullptr || !passes(*material))
+                continue;
+            material->SetUniforms(shader, 1.0f);
+            material->BindTextures();
+            model.Draw();
+            material->UnbindTextures();
+            ResetMaterialSamplers(shader);
+        }
+    }
+
     auto& registry = ECSWorld::GetInstance().mRegistry;
     const auto view = registry.GetView<RenderComponent, Transform>();
     for (auto it = view.begin(); it != view.end(); ++it)
@@ -338,9 +362,7 @@ void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
             continue;
         if (mModelManager.GetModel(component.mModelIndex) == nullptr)
             continue;
-        const std::shared_ptr<Material>& chosen =
-            mMaterialManager.GetMaterial(component.mMaterialIndex);
-        Material* material = chosen ? chosen.get() : mMaterialManager.GetMaterial(0).get();
+        Material* material = DrawMaterial(component.mMaterialIndex);
         if (material == nullptr || !passes(*material))
             continue;
         material->SetUniforms(shader, component.mAlpha);

@@ -14,6 +14,7 @@ namespace
 {
 
 constexpr std::int32_t kStaticRenderType = 1;
+constexpr std::int32_t kDynamicInstancing = 0;
 
 EntityRegistry& Registry()
 {
@@ -75,9 +76,26 @@ void RenderEngine::ResolveInstanceMeshes()
         if (registry.IsDirty<InstanceMeshComponent>(it.GetEntity()) ||
             component.mInstanceModelIndex == -1)
         {
+            // Found this frame, drawn from the next.
             component.mInstanceModelIndex =
                 mModelManager.GetInstanceModelIndex(component.mName.ToString());
+            continue;
         }
+        // Static instancing is resolved, but nothing adds its instances.
+        if (component.mRenderTypeEnum.GetSelectedIndex() != kDynamicInstancing)
+            continue;
+        InstanceModel* model = mModelManager.GetInstanceModel(component.mInstanceModelIndex);
+        if (model == nullptr)
+            continue;
+        Transform& transform = it.template Get<Transform>();
+        if (transform.mDirty)
+        {
+            ComputeModelMatrix(transform.mPosition, transform.mQuat, transform.mScale,
+                               transform.mModel);
+            transform.mDirty = false;
+        }
+        for (auto& renderer : model->mRenderers)
+            renderer.Add(MeshProperties{transform.mModel}, renderer.kPerFrame);
     }
 }
 

@@ -3,6 +3,7 @@
 // samplers every draw leaves pointing at textures of their kinds.
 
 #include "engine/core/components/CameraComponent.h"
+#include "engine/core/components/InstanceMeshComponent.h"
 #include "engine/graphics/BlinnMaterial.h"
 #include "engine/graphics/BlinnTextureMaterial.h"
 #include "engine/graphics/PBRMaterial.h"
@@ -206,6 +207,35 @@ TEST_F(LitPass, TheSideFacingTheLightIsBrighter)
         Registry().DestroyEntity(cube);
         Registry().DestroyEntity(light);
     }
+    ExpectNoGLError();
+}
+
+// Instance models draw once per program, lit, with their material: two dynamic instances of
+// the built-in cube in the default grey, facing a light.
+TEST_F(LitPass, DynamicInstancesOfAnInstanceModelShowWhereTheirEntitiesStand)
+{
+    const int light = AddLight({0, 0, 0}, 1);
+    Light(light).direction = {1, 0, 0};
+    Light(light).intensity = 1.0f;
+    Light(light).ambient = 0.0f;
+    Light(light).diffuse = 1.0f;
+    Light(light).specular = 0.0f;
+    Draw();
+    ExpectPixelNear(kCentreX, kCentreY, kBlack);
+    for (const float y : {0.0f, 1.5f})
+    {
+        const int entity = Registry().CreateEntity();
+        Registry().AddComponent<Transform>(entity);
+        Registry().GetComponent<Transform>(entity).mPosition = {5, y, 0};
+        Registry().AddComponent<InstanceMeshComponent>(entity);
+        Registry().GetComponent<InstanceMeshComponent>(entity).mName = "cube_instance_default";
+    }
+    Draw();
+    Draw();
+    ExpectPixelNear(kCentreX, kCentreY, {0.5f, 0.5f, 0.5f, 1});
+    ExpectPixelNear(kCentreX, kCentreY + 49, {0.5f, 0.5f, 0.5f, 1});
+    ExpectPixelNear(kCentreX, kCentreY + 26, kBlack);
+    ExpectPixelNear(kCentreX, kCentreY - 25, kBlack);
     ExpectNoGLError();
 }
 

@@ -142,6 +142,46 @@ TEST_F(Renderables, SetAllVisibleReachesEveryComponent)
     EXPECT_TRUE(Renderable(b).mIsVisible);
 }
 
+// Each frame a dynamic instanced mesh adds its matrix to every renderer of its instance model,
+// from the frame after the one that resolved it; a static one is resolved and adds nothing.
+TEST_F(Renderables, DynamicInstancedMeshesAddOneInstancePerRendererPerFrame)
+{
+    const int slot = Render().mModelManager.GetInstanceModelIndex("cube_instance_default");
+    InstanceModel* model = Render().mModelManager.GetInstanceModel(slot);
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(model->mRenderers.empty());
+    const auto perFrame = [&](std::size_t renderer)
+    {
+        const auto& r = model->mRenderers[renderer];
+        return static_cast<int>(r.Count() - r.StaticCount());
+    };
+    const int dynamic = Registry().CreateEntity();
+    const int staticMesh = Registry().CreateEntity();
+    for (const int entity : {dynamic, staticMesh})
+    {
+        Registry().AddComponent<Transform>(entity);
+        Registry().AddComponent<InstanceMeshComponent>(entity);
+        Registry().GetComponent<InstanceMeshComponent>(entity).mName = "cube_instance_default";
+    }
+    Registry().GetComponent<InstanceMeshComponent>(staticMesh).mRenderTypeEnum.Select(1);
+    Registry().GetComponent<Transform>(dynamic).mPosition = {3, 4, 5};
+
+    Render().ClearRenderers();
+    Render().UpdateRenderables();
+    EXPECT_EQ(Registry().GetComponent<InstanceMeshComponent>(staticMesh).mInstanceModelIndex, slot);
+    EXPECT_EQ(perFrame(0), 0);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        Render().ClearRenderers();
+        Render().UpdateRenderables();
+        for (std::size_t r = 0; r < model->mRenderers.size(); ++r)
+            EXPECT_EQ(perFrame(r), 1) << "frame " << frame << " renderer " << r;
+    }
+    const auto& renderer = model->mRenderers[0];
+    EXPECT_EQ(renderer.mInstances[renderer.StaticCount()].mModelMatrix.Data()[13], 4.0f);
+    Render().ClearRenderers();
+}
+
 TEST_F(Renderables, InstanceMeshComponentsResolveWhileEnabled)
 {
     ASSERT_TRUE(Render().mModelManager.LoadInstanceModel("test-lit-grass", "", "default"));

@@ -80,6 +80,8 @@ void LitScene::PlaceCamera(const float3& position, float yaw)
 
 void LitScene::Draw()
 {
+    // The end of the previous frame.
+    Render().ClearRenderers();
     Render().UpdateRenderables();
     Render().mCameraManager.Update();
     CameraComponent& camera = Registry().GetComponent<CameraComponent>(mCamera);

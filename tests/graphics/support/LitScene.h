@@ -48,7 +48,8 @@ protected:
 
     // Places the camera at the position looking along +x (yaw 0) or -x (yaw 180).
     void PlaceCamera(const float3& position, float yaw);
-    // One frame's resolution and scene draw, then the camera's picture bound for reading.
+    // One frame: the previous frame's per-frame content dropped, the resolution and the scene
+    // draw, then the camera's picture bound for reading.
     void Draw();
 
     int mCamera = -1;
