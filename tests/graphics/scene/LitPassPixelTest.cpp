@@ -13,6 +13,8 @@
 #include "engine/graphics/assets/ResourceManager.h"
 #include "tests/graphics/support/LitScene.h"
 #include "tests/graphics/support/SkyboxFixture.h"
+#include "tests/graphics/textures/TextureFileBytes.h"
+#include "tests/support/ShellSupport.h"
 
 #include <glad/gl.h>
 
@@ -21,6 +23,7 @@
 using namespace TolvekEngine;
 using TolvekTest::ExpectNoGLError;
 using TolvekTest::ExpectPixelNear;
+using TolvekTest::TextureFileBytes;
 
 namespace
 {
@@ -236,6 +239,67 @@ TEST_F(LitPass, DynamicInstancesOfAnInstanceModelShowWhereTheirEntitiesStand)
     ExpectPixelNear(kCentreX, kCentreY + 49, {0.5f, 0.5f, 0.5f, 1});
     ExpectPixelNear(kCentreX, kCentreY + 26, kBlack);
     ExpectPixelNear(kCentreX, kCentreY - 25, kBlack);
+    ExpectNoGLError();
+}
+
+TEST_F(LitPass, FogPullsFarFragmentsToItsColourAndAlphaBlendsOverTheBackground)
+{
+    const int cube = AddUnlitCube({5, 0, 0}, "test-lit-red");
+    CameraComponent& camera = Registry().GetComponent<CameraComponent>(mCamera);
+    camera.mFogColor = {0, 0, 1, 1};
+    camera.mFogDensity = 2.0f;
+    for (const bool perVertex : {false, true})
+    {
+        SCOPED_TRACE(perVertex ? "per vertex" : "per fragment");
+        camera.mFogIsActive = true;
+        camera.mFogIsCalcPerVertex = perVertex;
+        Draw();
+        ExpectPixelNear(kCentreX, kCentreY, {0, 0, 1, 1});
+        camera.mFogDensity = 0.0f;
+        Draw();
+        ExpectPixelNear(kCentreX, kCentreY, {1, 0, 0, 1});
+        camera.mFogDensity = 2.0f;
+    }
+    camera.mFogIsActive = false;
+    Renderable(cube).mAlpha = 0.5f;
+    Draw();
+    ExpectPixelNear(kCentreX, kCentreY, {0.5f, 0, 0, 1});
+}
+
+// The vertex layout has no tangents; a normal map still turns the lit normal: a flat map keeps
+// the face lit head-on, a map leaning along the face turns it away from the light.
+TEST_F(LitPass, APbrNormalMapTurnsTheLitNormal)
+{
+    TolvekTest::TempDir folder;
+    const auto texture = [&](const char* name, std::vector<unsigned char> rgb)
+    { return folder.Write(name, TextureFileBytes(1, 1, 3, rgb)).string(); };
+    const std::string white = texture("white.texture", {255, 255, 255});
+    const std::string black = texture("black.texture", {0, 0, 0});
+    const std::string rough = texture("rough.texture", {128, 128, 128});
+    const std::string flat = texture("flat.texture", {128, 128, 255});
+    const std::string leaning = texture("leaning.texture", {255, 128, 128});
+    const int light = AddLight({0, 0, 0}, 1);
+    Light(light).direction = {1, 0, 0};
+    Light(light).intensity = 3.0f;
+    Light(light).ambient = 0.0f;
+    Light(light).diffuse = 0.8f;
+    Light(light).specular = 0.0f;
+
+    int brightness[2] = {};
+    const std::string maps[2] = {flat, leaning};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto material =
+            std::make_shared<PBRTextureMaterial>("test-lit-normal-" + std::to_string(i));
+        material->Set(white, black, rough, maps[i], white);
+        AddMaterial(material);
+        const int cube = AddCube({5, 0, 0}, material->mId);
+        Draw();
+        brightness[i] = Brightness();
+        Registry().DestroyEntity(cube);
+    }
+    EXPECT_GT(brightness[0], 60);
+    EXPECT_GE(brightness[0] - brightness[1], 40) << brightness[0] << " against " << brightness[1];
     ExpectNoGLError();
 }
 
