@@ -230,17 +230,14 @@ void RenderEngine::DrawPostProcessing(const float4x4& orthographic, unsigned col
     glUseProgram(0);
 }
 
-// Shadow maps are not drawn yet.
-void RenderEngine::RenderShadowMaps(unsigned) {}
-
-void RenderEngine::DrawGameGeometry(const CameraComponent&)
+void RenderEngine::DrawGameGeometry(const CameraComponent& camera)
 {
-    DrawLitGeometry();
+    DrawLitGeometry(camera.mViewMatrix, camera.mPerspectiveMatrix);
 }
 
-void RenderEngine::DrawEditorGeometry(Camera&)
+void RenderEngine::DrawEditorGeometry(Camera& camera)
 {
-    DrawLitGeometry();
+    DrawLitGeometry(camera.mViewMatrix, camera.mPerspectiveMatrix);
 }
 
 // Image-based lighting from the current skybox: not precomputed yet.
@@ -383,10 +380,12 @@ void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
     }
 }
 
-void RenderEngine::DrawLitGeometry()
+void RenderEngine::DrawLitGeometry(const float4x4& view, const float4x4& projection)
 {
-    // Culling is not built: every render component is drawn.
-    SetAllVisible(true);
+    if (mCullingEnabled)
+        CullRenderables(view, projection);
+    else
+        SetAllVisible(true);
 
     constexpr int kLitSlots[] = {kShaderBasic, kShaderPbr};
     for (const bool additive : {false, true})
@@ -401,6 +400,7 @@ void RenderEngine::DrawLitGeometry()
                 continue;
             glUseProgram(shader.mProgram);
             BindShadowSamplerDefaults(shader);
+            BindShadowMaps(shader);
             DrawRenderables(slot, additive, false);
             DrawRenderables(slot, additive, true);
             glUseProgram(0);
@@ -414,6 +414,7 @@ void RenderEngine::DrawLitGeometry()
     glUseProgram(skinned.mProgram);
     BindImageBasedLighting(skinned);
     BindShadowSamplerDefaults(skinned);
+    BindShadowMaps(skinned);
     AnimationSystem::GetInstance().Draw(skinned);
     ResetMaterialSamplers(skinned);
     glUseProgram(0);
