@@ -81,6 +81,14 @@ void UploadLight(unsigned program, int type, int index, const LightComponent& li
 
 void RenderEngine::SetLightUniforms(const Shader& shader)
 {
+    // Most programs of the table declare no light array; naming every element of all three on
+    // each of them would be most of the scene draw's uniform work.
+    bool declared = false;
+    for (int type = 0; type < kLightTypeCount && !declared; ++type)
+        declared = MemberLocation(shader.mProgram, type, 0, "isActive") != -1 ||
+                   MemberLocation(shader.mProgram, type, 0, "pos") != -1;
+    if (!declared)
+        return;
     int counts[kLightTypeCount] = {0, 0, 0};
     const auto view = ECSWorld::GetInstance().mRegistry.GetView<LightComponent, Transform>();
     for (auto it = view.begin(); it != view.end(); ++it)
