@@ -303,6 +303,36 @@ TEST_F(LitPass, APbrNormalMapTurnsTheLitNormal)
     ExpectNoGLError();
 }
 
+// The depth programs take every material but the 2D one, whichever program it names.
+TEST_F(LitPass, AShadowProgramDrawsEveryMaterialButTheSpriteOne)
+{
+    AddMaterial(Pbr("test-lit-pbr-white", {1, 1, 1}));
+    AddMaterial(std::make_shared<TextureMaterial2D>("test-lit-sprite"));
+    AddCube({5, -1.3f, 0}, "test-lit-red");
+    AddCube({5, 0, 0}, "test-lit-pbr-white");
+    AddCube({5, 1.3f, 0}, "test-lit-sprite");
+    Draw();
+    const CameraComponent& camera = Registry().GetComponent<CameraComponent>(mCamera);
+    const Shader& shader = Render().mShaders[kShaderDirShadow];
+    ASSERT_TRUE(shader.IsUsable());
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shader.mProgram);
+    shader.SetMat4(camera.mPerspectiveMatrix * camera.mViewMatrix, "u_dirLightSpaceMatrix");
+    shader.SetInt(0, "u_isSkeletalAnimation");
+    Render().DrawRenderables(kShaderDirShadow, false, true);
+    glUseProgram(0);
+    const auto depthAt = [](int y)
+    {
+        float depth = -1.0f;
+        glReadPixels(kCentreX, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        return depth;
+    };
+    EXPECT_LT(depthAt(kCentreY - 43), 1.0f);
+    EXPECT_LT(depthAt(kCentreY), 1.0f);
+    EXPECT_EQ(depthAt(kCentreY + 43), 1.0f);
+    ExpectNoGLError();
+}
+
 // A light that casts shadows but has no map of its own reads the default texture, which must
 // not darken what it lights; with nothing in between, it lights as a light without shadows.
 TEST_F(LitPass, ALightCastingShadowsLightsAnUnoccludedFaceFully)
