@@ -7,7 +7,6 @@
 #include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/assets/ModelFile.h"
 #include "engine/graphics/GLContext.h"
-#include "engine/graphics/RenderScene.h"
 #include "engine/graphics/ShaderTable.h"
 
 #include <ft2build.h>
@@ -430,14 +429,6 @@ const std::string* RenderEngine::CurrentSkyboxPath() const
     if (index < 0 || static_cast<std::size_t>(index) >= mSkyboxes.size())
         return nullptr;
     return &mSkyboxes[index].mFilePath;
-}
-
-void RenderEngine::UpdateRenderables()
-{
-    if (!mInitialised)
-        return;
-    ResolveRenderables(*this);
-    UpdateSpriteMaterials();
 }
 
 void RenderEngine::ClearWindow()

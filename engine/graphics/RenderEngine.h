@@ -5,6 +5,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/GBuffer.h"
 #include "engine/graphics/InstanceGizmo.h"
 #include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/MaterialManager.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 struct CameraComponent;
+struct RenderComponent;
 class GhostObject;
 
 namespace TolvekEngine
@@ -35,6 +37,11 @@ namespace TolvekEngine
 class RenderEngine : public Singleton<RenderEngine>
 {
 public:
+    // The lit programs' shadow sampler arrays ("dirShadow", "spotShadow", "pointShadow") hold
+    // this many maps per light type: with the material and lighting samplers a fragment stage
+    // stays within the 32 samplers a driver may limit it to.
+    static constexpr int kShadowMapsPerLightType = 4;
+
     // Start-up, once, after the window and its context exist: loads the OpenGL functions
     // through the current context, sets the GL state, builds the shader table and the engine
     // camera. Throws std::runtime_error ("FAIL TO LOAD GLAD", "FAIL TO LOAD FREETYPE") when
@@ -66,9 +73,31 @@ public:
     // faces could not be loaded), null when it asked for none.
     const std::string* CurrentSkyboxPath() const;
 
-    // Resolves the model, material and instance indices of render components whose changed
-    // flag is set or whose index is still -1.
+    // Once per frame: resolves the model and material slots of the visible, active, dynamic
+    // render components that are changed or still unresolved (a model found refreshes the
+    // component's bounds and marks its Transform changed), the instance-model slots of enabled
+    // instance mesh components, and the material slots of sprites. Ids not loaded stay -1 and
+    // are looked up again the next frame.
     void UpdateRenderables();
+    // Switches the component to the model of that id, taking its material slot afresh; an id
+    // that is not loaded logs "RenderEngine::UpdateModel (Model not found) " and the id and
+    // changes nothing. The bounds are left as they were.
+    void UpdateModel(RenderComponent& component, const std::string& id);
+    // Switches the component to the material of that id; an id that is not loaded logs
+    // "RenderEngine::UpdateMaterial (material not found) " and the id and changes nothing.
+    void UpdateMaterial(RenderComponent& component, const std::string& id);
+    // The visible flag of every render component of an entity with a Transform.
+    void SetAllVisible(bool visible);
+    // Draws with the program of the slot, which the caller has made current: in the opaque lit
+    // call every instance model, then the render components that are active, visible, have a
+    // model and match additive and lit; each only when its material uses that program (the
+    // shadow programs take every material but the 2D one). A material slot of -1, outside the
+    // table or free draws the default material.
+    void DrawRenderables(int slot, bool additive, bool lit);
+    // Points the program's "irradianceMap", "prefilterMap" and "brdfLUT" samplers at units
+    // holding textures of their kinds: the current skybox's cube map (the default cube map
+    // without one) and the default cube map and 2D texture. The program is current.
+    void BindImageBasedLighting(const Shader& shader);
     // Draws the scene through the camera into framebuffer (0 is the window); the
     // post-processing target is 0 for the game and 1 for the editor's game view.
     void RenderGameScene(const CameraComponent& camera, const float3& cameraPosition,
@@ -156,6 +185,9 @@ public:
     // The editor's gizmos: translate, translate, rotate, scale.
     std::vector<std::shared_ptr<InstanceGizmo>> mInstanceGizmos;
     GridRenderer mGrid;
+
+    // No pass makes G-buffer textures; their units (0) are what the lit programs receive.
+    GBuffer mGBuffer;
 
     // The shadow maps of the scene's lights by entity; emptied by every scene clear.
     ShadowMapSet mLights;
@@ -245,9 +277,25 @@ private:
     struct SceneView;
     void DrawScene(const SceneView& view);
 
-    // Pass 3 of UpdateRenderables: the material index of every sprite that is unresolved or
-    // changed.
+    // The three passes of UpdateRenderables, in their order. Pass 3: the material index of
+    // every sprite that is unresolved or changed.
+    void ResolveRenderComponents();
+    void ResolveInstanceMeshes();
     void UpdateSpriteMaterials();
+
+    // The lit pass that both geometry entry points share, through the camera's matrices:
+    // culling (or every component visible with culling off), opaque then additive models of
+    // the basic and pbr programs, then the skinned models.
+    void DrawLitGeometry(const float4x4& view, const float4x4& projection);
+    // Every shadow sampler of the program on the default unit of its kind, so that a light
+    // without a shadow map still names a texture; the shadow maps bound after it take over.
+    void BindShadowSamplerDefaults(const Shader& shader);
+    // The material in the slot; the default material for -1, a slot outside the table or a
+    // free one.
+    Material* DrawMaterial(int slot);
+    // Every material sampler of the program on the default 2D unit, after a material's draw
+    // unbound its textures (a program starts so after its link).
+    void ResetMaterialSamplers(const Shader& shader);
 
     void* mFreeType = nullptr;
 };
