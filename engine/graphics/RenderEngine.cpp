@@ -328,8 +328,6 @@ void RenderEngine::ReleaseSkyboxes()
         skybox.Destroy();
 }
 
-void RenderEngine::ReleaseImageBasedLighting() {}
-
 void RenderEngine::ReleaseLineRenderers()
 {
     mGrid.Destroy();

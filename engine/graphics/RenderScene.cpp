@@ -246,9 +246,6 @@ void RenderEngine::DrawEditorGeometry(Camera&) {}
 // The editor's light markers: lights are not drawn yet.
 void RenderEngine::DrawLightGizmos() {}
 
-// Image-based lighting from the current skybox: not precomputed yet.
-void RenderEngine::PrecomputeIBL(int) {}
-
 void ResolveRenderables(RenderEngine& render)
 {
     auto& registry = ECSWorld::GetInstance().mRegistry;
