@@ -332,8 +332,6 @@ void RenderEngine::ReleaseSkyboxes()
         skybox.Destroy();
 }
 
-void RenderEngine::ReleaseImageBasedLighting() {}
-
 void RenderEngine::ReleaseLineRenderers()
 {
     mGrid.Destroy();

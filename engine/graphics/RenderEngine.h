@@ -10,6 +10,7 @@
 #include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/Mesh2DRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/PostProcessing.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
@@ -200,6 +201,15 @@ public:
     std::vector<Font> mFonts;
     TextRenderer mTextRenderer;
     PostProcessing mPostProcessing;
+    // The image-based lighting of the skybox made current last; empty until then. The
+    // irradiance and prefiltered cube maps are redrawn whenever a skybox becomes current; the
+    // BRDF table depends on no skybox and is drawn once.
+    Texture mIrradianceMap;
+    Texture mPrefilterMap;
+    Texture mBrdfLut;
+    // The cube the maps are captured through, made at the first precomputation: importing it
+    // again at each one would cost more than drawing the maps.
+    MeshRenderer mCaptureCube;
 
     bool mCullingEnabled = true;
     LineRenderer<1000> mLines{5.0f};
@@ -266,6 +276,8 @@ private:
     void DrawGameGeometry(const CameraComponent& camera);
     void DrawEditorGeometry(Camera& camera);
     void DrawLightGizmos();
+    // The three image-based-lighting maps from the skybox at that index (nothing for -1). A
+    // capture that cannot be made is logged and the previous maps stay.
     void PrecomputeIBL(int skybox);
     // The point-light depth pass into the six faces of its cube map.
     void RenderPointShadow(PointShadowMap& map, int entity, unsigned returnFramebuffer);

@@ -240,9 +240,6 @@ void RenderEngine::DrawEditorGeometry(Camera& camera)
     DrawLitGeometry(camera.mViewMatrix, camera.mPerspectiveMatrix);
 }
 
-// Image-based lighting from the current skybox: not precomputed yet.
-void RenderEngine::PrecomputeIBL(int) {}
-
 void RenderEngine::BindImageBasedLighting(const Shader& shader)
 {
     int environmentUnit = kDefaultCubeTextureUnit;
