@@ -131,6 +131,8 @@ void RenderEngine::CullRenderables(const float4x4& view, const float4x4& project
             registry.GetComponent<AnimationComponent>(entity).mIsVisible = true;
     }
 
+    // The dynamic instances are added again for what is visible now.
+    ClearInstanceModels();
     UpdateRenderables();
 }
 
@@ -143,6 +145,7 @@ void RenderEngine::CullToGhost(const GhostObject& ghost)
         if (registry.HasComponent<RenderComponent>(entity))
             registry.GetComponent<RenderComponent>(entity).mIsVisible = true;
     }
+    ClearInstanceModels();
     UpdateRenderables();
 }
 
