@@ -4,10 +4,10 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/BlinnMaterial.h"
-#include "engine/graphics/assets/AssetsLoader.h"
-#include "engine/graphics/assets/ModelFile.h"
 #include "engine/graphics/GLContext.h"
 #include "engine/graphics/ShaderTable.h"
+#include "engine/graphics/assets/AssetsLoader.h"
+#include "engine/graphics/assets/ModelFile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -190,8 +190,7 @@ void RenderEngine::InstallAssetLoaders()
     { MaterialManager::GetInstance().LoadMaterial(request.mPath); };
     loaders.mModel = [](const AssetRequest& request)
     { ModelManager::GetInstance().LoadModelWithId(request.mId, request.mPath); };
-    loaders.mInstanceModel = [](const AssetRequest& request)
-    {
+    loaders.mInstanceModel = [](const AssetRequest& request) {
         ModelManager::GetInstance().LoadInstanceModel(request.mId, request.mPath,
                                                       request.mMaterial);
     };
@@ -454,6 +453,11 @@ void RenderEngine::ClearRenderers()
     mGrid.Clear();
     mLines.Clear();
     mDebugLines.Clear();
+    ClearInstanceModels();
+}
+
+void RenderEngine::ClearInstanceModels()
+{
     for (InstanceModel& model : mModelManager.mInstanceModels)
         model.Clear();
 }

@@ -160,6 +160,9 @@ public:
     // Culling by a trigger volume: only the render components of the solid bodies overlapping
     // the ghost (and of entities without a collision object) stay visible, then resolved.
     void CullToGhost(const GhostObject& ghost);
+    // Drops the per-frame instances of every instance model, in list order; the persistent
+    // ones stay.
+    void ClearInstanceModels();
 
     // An engine camera's view, position, projection, fog and "u_shadowActive" 1 on every
     // usable program.
