@@ -95,9 +95,9 @@ public:
     // shadow programs take every material but the 2D one). A material slot of -1, outside the
     // table or free draws the default material.
     void DrawRenderables(int slot, bool additive, bool lit);
-    // Points the program's "irradianceMap", "prefilterMap" and "brdfLUT" samplers at units
-    // holding textures of their kinds: the current skybox's cube map (the default cube map
-    // without one) and the default cube map and 2D texture. The program is current.
+    // Binds the image-based-lighting maps and points the program's "irradianceMap",
+    // "prefilterMap" and "brdfLUT" samplers at them; without a current skybox (or before its
+    // maps exist) at the black defaults of their kinds. The program is current.
     void BindImageBasedLighting(const Shader& shader);
     // Draws the scene through the camera into framebuffer (0 is the window); the
     // post-processing target is 0 for the game and 1 for the editor's game view.
