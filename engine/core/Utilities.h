@@ -57,7 +57,8 @@ struct YesNoCancel
 // A modal warning box with Yes, No and Cancel.
 YesNoCancel AskYesNoCancel(const std::string& text, const std::string& caption);
 
-// a + (b - a) * u / 2^32 for one fresh 32-bit draw u; may equal b through float rounding.
+// a + (b - a) * u / 2^32 for the next 32-bit draw u of a Mersenne twister seeded once per
+// thread from the random device; may equal b through float rounding.
 float RandomFloat(float a, float b);
 
 } // namespace TolvekEngine
