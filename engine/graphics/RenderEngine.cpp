@@ -180,6 +180,8 @@ void RenderEngine::CreateBasicModels()
         model.Build(id, "", {mesh}, true);
         mModelManager.AddModel(model);
     }
+    mModelManager.AddInstanceModel(
+        InstanceModel("cube_instance_default", {MeshRenderer(basics[0].second)}));
 }
 
 void RenderEngine::InstallAssetLoaders()
@@ -460,8 +462,8 @@ void RenderEngine::ClearRenderers()
     mGrid.Clear();
     mLines.Clear();
     mDebugLines.Clear();
-    for (IModel* model : mModelList)
-        model->Clear();
+    for (InstanceModel& model : mModelManager.mInstanceModels)
+        model.Clear();
 }
 
 void RenderEngine::OnWindowResize(int width, int height)

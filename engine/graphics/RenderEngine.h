@@ -91,7 +91,7 @@ public:
     // The frame's state reset after the scene draw: no vertex array, program 0, and the
     // default 2D texture on unit 0.
     void ResetFrameState();
-    // Resets the per-frame content of every renderer and model.
+    // Resets the per-frame content of the grid, the line renderers and every instance model.
     void ClearRenderers();
     // The window's client area changed (the size is already stored in the application): the
     // viewport, every camera's framebuffer, the screen targets, camera 0's projection on
@@ -145,7 +145,6 @@ public:
     bool mCullingEnabled = true;
     LineRenderer<1000> mLines{5.0f};
     DebugLineRenderer mDebugLines{5.0f};
-    std::vector<IModel*> mModelList;
 
     MaterialManager mMaterialManager;
     ModelManager mModelManager;

@@ -1,7 +1,7 @@
 #include "engine/systems/ParticleSystem.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/TimeSystem.h"
-#include "engine/core/Utilities.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/core/math/VectorOps.h"
