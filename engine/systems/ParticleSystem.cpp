@@ -1,5 +1,6 @@
 #include "engine/systems/ParticleSystem.h"
 
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/core/components/Components.h"
@@ -97,8 +98,48 @@ float3 RotateByEmitterAngles(const float3& angles, const float3& v)
     return float3{y.x, cx * y.y - sx * y.z, sx * y.y + cx * y.z};
 }
 
+ParticleSystem::ParticleSystem()
+{
+    // Made first, the render engine outlives this system, which hands its models back to it.
+    RenderEngine::GetInstance();
+}
+
+ParticleSystem::~ParticleSystem()
+{
+    ReleaseModels();
+}
+
+void ParticleSystem::ReleaseModels()
+{
+    RenderEngine& render = RenderEngine::GetInstance();
+    for (ModelInstance<ParticleRenderer>& model : mParticleModels)
+    {
+        render.RemoveExternalModel(&model);
+        if (render.mInitialised)
+            model.Destroy();
+    }
+    mParticleModels.clear();
+}
+
 void ParticleSystem::Init()
 {
+    ReleaseModels();
+    ModelInstance<ParticleRenderer> model;
+    if (!model.Load("sphere", kParticleModelPath, ""))
+        TV_ENGINE_LOG()->error("ParticleSystem::Init (PARTICLE MODEL NOT LOADED): {0}",
+                               kParticleModelPath);
+    mParticleModels.push_back(std::move(model));
+    RenderEngine& render = RenderEngine::GetInstance();
+    // Without a running render engine there is no context to make GL objects in.
+    if (render.mInitialised)
+    {
+        for (ModelInstance<ParticleRenderer>& loaded : mParticleModels)
+        {
+            loaded.Init();
+            render.AddExternalModel(&loaded);
+        }
+    }
+
     EmitterComponent test;
     test.isStatic = true;
     test.lifeTime = 5.0f;

@@ -5,8 +5,11 @@
 #include "engine/core/components/ParticleComponent.h"
 #include "engine/core/math/MathTypes.h"
 #include "engine/core/strings/FixedString.h"
+#include "engine/graphics/ModelInstance.h"
+#include "engine/systems/ParticleRenderer.h"
 
 #include <map>
+#include <vector>
 
 class Transform;
 
@@ -33,8 +36,13 @@ class ParticleSystem : public Singleton<ParticleSystem>
 {
 public:
     static constexpr int kMaxParticles = 10000;
+    static constexpr const char* kParticleModelPath =
+        "Assets/GameAssets/Models/Vox_RedBloodCell.obj";
 
-    // Start-up: files the emitter and particle presets.
+    // Start-up: loads the particle model "sphere" (a second call replaces it), gives it its GL
+    // objects while the render engine runs (which then releases them at its shutdown), and
+    // files the emitter and particle presets. A model that cannot be loaded is logged and
+    // kept without renderers.
     void Init();
     // One playing frame of the frame clock's delta: emitters first (their life, then their
     // bursts), then every particle, new ones included. Finished emitters and particles are
@@ -57,13 +65,17 @@ public:
 
     std::map<FixedString128, ParticleComponent, TextOrder> mParticlePresets;
     std::map<FixedString128, EmitterComponent, TextOrder> mEmitterPresets;
+    std::vector<ModelInstance<ParticleRenderer>> mParticleModels;
     // The live ParticleComponents; never below 0.
     int mParticleCount = 0;
 
 private:
     friend class Singleton<ParticleSystem>;
-    ParticleSystem() = default;
-    ~ParticleSystem() override = default;
+    ParticleSystem();
+    ~ParticleSystem() override;
+
+    // Destroys the models' GL objects (while the render engine runs) and drops the models.
+    void ReleaseModels();
 
     // Files the five particle presets, overwriting entries of the same name.
     void AddParticlePresets();
