@@ -236,8 +236,10 @@ void RenderEngine::InitPostProcessing()
     mPostProcessing.Init(mShaders[kShaderPostProcessing]);
 }
 
-// The point-light shadow cube map: shadows are not drawn yet.
-void RenderEngine::InitPointShadowMap() {}
+void RenderEngine::InitPointShadowMap()
+{
+    mPointShadowMap.Init();
+}
 
 void RenderEngine::SetCameraUniforms(Camera& camera)
 {
@@ -289,6 +291,7 @@ void RenderEngine::Shutdown()
     ReleaseSkyboxes();
     ReleaseImageBasedLighting();
     ReleaseLineRenderers();
+    ReleaseShadowMaps();
     Release2D();
     mCameraManager.Clear();
     ReleaseDefaults();
@@ -508,9 +511,15 @@ void RenderEngine::OnWindowResize(int width, int height)
 
 void RenderEngine::ClearSceneLights()
 {
-    mPointLights.clear();
-    mDirectionalLights.clear();
-    mSpotLights.clear();
+    // A directional map alone holds 256 MiB: dropping the records without their GL objects
+    // would leak that on every scene change.
+    mLights.Clear();
+}
+
+void RenderEngine::ReleaseShadowMaps()
+{
+    mLights.Clear();
+    mPointShadowMap.Release();
 }
 
 } // namespace TolvekEngine

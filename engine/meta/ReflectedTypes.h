@@ -3,6 +3,8 @@
 #include "engine/meta/TypeDetail.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 // The 59 reflected structs, in the order in which their records are set up: X(kind, keyword,
 // name). The keyword is the one each type is declared with; the component and script records
@@ -88,7 +90,8 @@ TOLVEK_REFLECTED_TYPES(TOLVEK_DECLARE_MEMBERS)
 template <typename T, typename M>
 TypeDetail::Member MakeMember(const char* name, std::size_t offset, M T::*)
 {
-    return TypeDetail::Member{name, offset, GetTypeDetail<M>()};
+    return TypeDetail::Member{name, offset, GetTypeDetail<M>(),
+                              static_cast<std::uint32_t>(std::char_traits<char>::length(name))};
 }
 
 // One entry of a member list: the field's name is its key.

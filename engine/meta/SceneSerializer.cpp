@@ -33,9 +33,9 @@ bool KeyIs(const JsonValue::Member& member, std::string_view key)
            std::string_view(member.name.GetString(), member.name.GetStringLength()) == key;
 }
 
-std::string KeyOf(const JsonValue::Member& member)
+std::string_view KeyOf(const JsonValue::Member& member)
 {
-    return std::string(member.name.GetString(), member.name.GetStringLength());
+    return std::string_view(member.name.GetString(), member.name.GetStringLength());
 }
 
 std::string StringOf(const JsonValue& value)
@@ -348,8 +348,9 @@ bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bo
         return false;
     }
 
+    // The document is read from the text it was parsed in: nothing of the file is copied.
     rapidjson::Document document;
-    if (!ParseJsonDocument(document, text))
+    if (!ParseJsonDocumentInPlace(document, text))
     {
         TV_ENGINE_LOG()->warn("Unable to locate parse document.");
         TV_ENGINE_LOG()->debug("[SERIALIZER] {0}", DescribeJsonParseError(document));

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -15,7 +16,11 @@ namespace TolvekEngine
 // they were registered; an unordered_map would make that order depend on the library's
 // hashing. Entries are only ever added or replaced in place (replacing keeps the position).
 // Entries live in a deque, so references to them stay valid when later entries are added.
-template <typename K, typename V, typename Hash = std::hash<K>> class OrderedMap
+// With a transparent Hash and KeyEqual (TransparentStringHash, std::equal_to<>), find takes
+// any key form the two accept, such as a string_view for string keys, without building a K.
+template <typename K, typename V, typename Hash = std::hash<K>,
+          typename KeyEqual = std::equal_to<K>>
+class OrderedMap
 {
 public:
     using key_type = K;
@@ -38,6 +43,12 @@ public:
         return it == mIndex.end() ? mEntries.end() : mEntries.begin() + it->second;
     }
     const_iterator find(const K& key) const
+    {
+        auto it = mIndex.find(key);
+        return it == mIndex.end() ? mEntries.end() : mEntries.begin() + it->second;
+    }
+    template <typename Q, typename H = Hash, typename = typename H::is_transparent>
+    const_iterator find(const Q& key) const
     {
         auto it = mIndex.find(key);
         return it == mIndex.end() ? mEntries.end() : mEntries.begin() + it->second;
@@ -88,7 +99,17 @@ public:
 
 private:
     std::deque<value_type> mEntries;
-    std::unordered_map<K, std::size_t, Hash> mIndex;
+    std::unordered_map<K, std::size_t, Hash, KeyEqual> mIndex;
+};
+
+// The hash of string keys that may be looked up by string_view.
+struct TransparentStringHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept
+    {
+        return std::hash<std::string_view>{}(text);
+    }
 };
 
 } // namespace TolvekEngine

@@ -131,6 +131,12 @@ bool ParseJsonDocument(rapidjson::Document& document, std::string_view text)
     return !document.HasParseError();
 }
 
+bool ParseJsonDocumentInPlace(rapidjson::Document& document, std::string& text)
+{
+    document.ParseInsitu<rapidjson::kParseIterativeFlag>(text.data());
+    return !document.HasParseError();
+}
+
 std::string DescribeJsonParseError(const rapidjson::Document& document)
 {
     return std::string(rapidjson::GetParseError_En(document.GetParseError())) + " at offset " +

@@ -97,6 +97,39 @@ TEST(JsonToolkit, DeepNestingParsesWithoutRecursion)
     EXPECT_TRUE(ParseJsonDocument(document, deep));
 }
 
+// The scene reader parses inside its own copy of the file: it must accept and refuse what the
+// copying parse does, decode escapes alike, and treat a NUL as the end as that parse does.
+TEST(JsonToolkit, InPlaceParseAgreesWithTheCopyingParse)
+{
+    const std::string texts[] = {
+        R"({"a": [1, 2.5, "x"], "b": {"c": "\u0041\n\"q\""}})",
+        "",
+        "{\"a\": 1,}",
+        "{} x",
+        std::string("{}\0 trailing", 12),
+        std::string("{\"a\": \"b\0c\"}", 12),
+        std::string(100000, '[') + std::string(100000, ']'),
+    };
+    for (const std::string& text : texts)
+    {
+        SCOPED_TRACE(text.substr(0, 40));
+        rapidjson::Document copied;
+        const bool copiedOk = ParseJsonDocument(copied, text);
+        std::string own = text;
+        rapidjson::Document inPlace;
+        EXPECT_EQ(ParseJsonDocumentInPlace(inPlace, own), copiedOk);
+        // Comparing documents recurses; the deeply nested one is only parsed.
+        if (copiedOk && text.size() < 1000)
+            EXPECT_TRUE(inPlace == copied);
+    }
+
+    std::string own = R"({"name": "line\tbreak"})";
+    rapidjson::Document document;
+    ASSERT_TRUE(ParseJsonDocumentInPlace(document, own));
+    EXPECT_EQ(std::string(document["name"].GetString(), document["name"].GetStringLength()),
+              "line\tbreak");
+}
+
 TEST(JsonToolkit, PlainFileNames)
 {
     const struct
