@@ -13,6 +13,7 @@
 #include FT_FREETYPE_H
 #include <glad/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -323,6 +324,20 @@ void RenderEngine::ReleaseCameras()
 void RenderEngine::ReleaseModels()
 {
     mModelManager.Clear();
+    for (IModel* model : mExternalModels)
+        model->Destroy();
+    mExternalModels.clear();
+}
+
+void RenderEngine::AddExternalModel(IModel* model)
+{
+    if (std::find(mExternalModels.begin(), mExternalModels.end(), model) == mExternalModels.end())
+        mExternalModels.push_back(model);
+}
+
+void RenderEngine::RemoveExternalModel(IModel* model)
+{
+    std::erase(mExternalModels, model);
 }
 
 void RenderEngine::ReleaseSkyboxes()

@@ -6,6 +6,7 @@
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/GBuffer.h"
+#include "engine/graphics/IModel.h"
 #include "engine/graphics/InstanceGizmo.h"
 #include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/MaterialManager.h"
@@ -57,6 +58,11 @@ public:
     Camera& GetCamera(unsigned index);
     // The viewport becomes the whole window.
     void ResetViewport();
+    // Models that other systems own and initialise: Shutdown destroys their GL objects with the
+    // engine's own, while the context exists, and forgets them. Adding one twice keeps one
+    // entry; removing one that is not listed does nothing.
+    void AddExternalModel(IModel* model);
+    void RemoveExternalModel(IModel* model);
 
     // Index of the loaded skybox with exactly that path, -1 when none.
     int FindSkybox(const std::string& path) const;
@@ -220,6 +226,7 @@ public:
 
     MaterialManager mMaterialManager;
     ModelManager mModelManager;
+    std::vector<IModel*> mExternalModels;
     CameraManager mCameraManager;
 
     int mInitialHeight = 0;
