@@ -137,6 +137,8 @@ Level* StartLevel()
         eye.mRotation = {-20, 0, 0};
         Registry().AddComponent<CameraComponent>(level.mCamera);
         Render().mCameraManager.Update();
+        // The level clears to its background colour, as the bare frame does.
+        Render().ResetCurrentSkybox();
         return true;
     }();
     return started ? &level : nullptr;
