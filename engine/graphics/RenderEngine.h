@@ -291,9 +291,12 @@ private:
     void PrecomputeIBL(int skybox);
     // The point-light depth pass into the six faces of its cube map.
     void RenderPointShadow(PointShadowMap& map, int entity, unsigned returnFramebuffer);
-    // What a depth pass draws with the current depth program: every render component and
-    // animation that can cast a shadow.
-    void DrawShadowCasters(const Shader& shader);
+    // What a depth pass draws with the current depth program: every visible render component
+    // that is not additive (lit ones first or last) and every animation.
+    void DrawShadowCasters(const Shader& shader, bool litFirst);
+    // The casters of a point or directional light: those overlapping its trigger volume when
+    // it has one, otherwise all.
+    void CullToLightVolume(int entity);
 
     // Steps 1 to 12 of a scene draw with the camera's values.
     struct SceneView;
