@@ -7,6 +7,7 @@
 #include "engine/meta/Serializer.h"
 #include "engine/systems/AnimationSystem.h"
 #include "engine/systems/CreateEntityColliders.h"
+#include "engine/systems/PhysicsLoadBatch.h"
 
 #include "engine/core/json/Json.h"
 
@@ -568,8 +569,12 @@ void Serializer::LoadECS(EntityRegistry& registry, const JsonValue& root)
     if (all == ecs->value.MemberEnd() || !all->value.IsArray())
         return;
 
-    for (const JsonValue& record : all->value.GetArray())
-        ReadEntityRecord(*this, registry, record, -1);
+    {
+        // Thousands of bodies and picking boxes: their broadphase work is done once at the end.
+        const PhysicsLoadBatch batch;
+        for (const JsonValue& record : all->value.GetArray())
+            ReadEntityRecord(*this, registry, record, -1);
+    }
 
     // The ids below the highest one that no record took go to the free-id queue in
     // ascending order, so that they are reused first.
