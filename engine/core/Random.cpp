@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <random>
+
 namespace TolvekEngine
 {
 namespace
@@ -16,6 +18,14 @@ int Rand()
 void SeedRand(uint32_t seed)
 {
     gRandState = seed;
+}
+
+float RandomFloat(float a, float b)
+{
+    std::random_device device;
+    std::mt19937 generator(device());
+    const auto u = static_cast<float>(generator());
+    return a + (b - a) * (u / 4294967296.0f);
 }
 
 } // namespace TolvekEngine

@@ -14,4 +14,7 @@ int Rand();
 // Restarts the sequence; the program never calls it, tests do.
 void SeedRand(uint32_t seed);
 
+// a + (b - a) * u / 2^32 for one fresh 32-bit draw u; may equal b through float rounding.
+float RandomFloat(float a, float b);
+
 } // namespace TolvekEngine

@@ -180,6 +180,8 @@ void RenderEngine::CreateBasicModels()
         model.Build(id, "", {mesh}, true);
         mModelManager.AddModel(model);
     }
+    mModelManager.AddInstanceModel(
+        InstanceModel("cube_instance_default", {MeshRenderer(basics[0].second)}));
 }
 
 void RenderEngine::InstallAssetLoaders()
@@ -233,8 +235,10 @@ void RenderEngine::InitPostProcessing()
     mPostProcessing.Init(mShaders[kShaderPostProcessing]);
 }
 
-// The point-light shadow cube map: shadows are not drawn yet.
-void RenderEngine::InitPointShadowMap() {}
+void RenderEngine::InitPointShadowMap()
+{
+    mPointShadowMap.Init();
+}
 
 void RenderEngine::SetCameraUniforms(Camera& camera)
 {
@@ -286,6 +290,7 @@ void RenderEngine::Shutdown()
     ReleaseSkyboxes();
     ReleaseImageBasedLighting();
     ReleaseLineRenderers();
+    ReleaseShadowMaps();
     Release2D();
     mCameraManager.Clear();
     ReleaseDefaults();
@@ -460,8 +465,8 @@ void RenderEngine::ClearRenderers()
     mGrid.Clear();
     mLines.Clear();
     mDebugLines.Clear();
-    for (IModel* model : mModelList)
-        model->Clear();
+    for (InstanceModel& model : mModelManager.mInstanceModels)
+        model.Clear();
 }
 
 void RenderEngine::OnWindowResize(int width, int height)
@@ -491,9 +496,15 @@ void RenderEngine::OnWindowResize(int width, int height)
 
 void RenderEngine::ClearSceneLights()
 {
-    mPointLights.clear();
-    mDirectionalLights.clear();
-    mSpotLights.clear();
+    // A directional map alone holds 256 MiB: dropping the records without their GL objects
+    // would leak that on every scene change.
+    mLights.Clear();
+}
+
+void RenderEngine::ReleaseShadowMaps()
+{
+    mLights.Clear();
+    mPointShadowMap.Release();
 }
 
 } // namespace TolvekEngine

@@ -12,6 +12,7 @@
 #include "engine/graphics/PostProcessing.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/ShadowMaps.h"
 #include "engine/graphics/SkyboxRenderer.h"
 #include "engine/graphics/TextRenderer.h"
 #include "engine/graphics/assets/ModelManager.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 struct CameraComponent;
+class GhostObject;
 
 namespace TolvekEngine
 {
@@ -91,18 +93,43 @@ public:
     // The frame's state reset after the scene draw: no vertex array, program 0, and the
     // default 2D texture on unit 0.
     void ResetFrameState();
-    // Resets the per-frame content of every renderer and model.
+    // Resets the per-frame content of the grid, the line renderers and every instance model.
     void ClearRenderers();
     // The window's client area changed (the size is already stored in the application): the
     // viewport, every camera's framebuffer, the screen targets, camera 0's projection on
     // every program, the 2D anchors and the screen scales.
     void OnWindowResize(int width, int height);
-    // The scene clear: the light tables are emptied.
+    // The scene clear: every shadow map is deleted, its texture unit given back, and the
+    // light tables are emptied.
     void ClearSceneLights();
+
+    // The depth pass of every active shadow-casting light into its map (made the first time
+    // the light casts), each followed by binding returnFramebuffer again. The caller culls
+    // front faces around the call and sets its own viewport afterwards.
+    void RenderShadowMaps(unsigned returnFramebuffer);
+    // For the current program: binds the shadow map of every active light that has one on its
+    // unit and points "dirShadow[k]", "spotShadow[i]" or "pointShadow[j]" at it, k, i and j
+    // counting the active lights of each type in the order the light arrays do; uploads the
+    // directional and spot light-space matrices under the same indices.
+    void BindShadowMaps(const Shader& shader);
+    // The depth pass of one directional or spot light into its map, then returnFramebuffer
+    // is bound again. Entity -1, or a light whose direction gives no view, draws nothing.
+    void RenderDirShadow(DirShadowMap& map, int entity, unsigned returnFramebuffer);
+    void RenderSpotShadow(SpotShadowMap& map, int entity, unsigned returnFramebuffer);
 
     // Binds the 1x1 default textures on their units again (2D on 0, cube map on 1), for a
     // pass that bound something else there.
     void RestoreDefaultTextures();
+
+    // Culling by a camera: the render components (and skinned or frame-animated models) whose
+    // entity owns a collision object reaching between the camera's four side planes become
+    // visible, the other such components invisible; components of entities without a collision
+    // object stay visible. Then the newly visible components are resolved. Without a physics
+    // broadphase it logs "Culling: Broadphase invalid. Skipping...." and changes nothing.
+    void CullRenderables(const float4x4& view, const float4x4& projection);
+    // Culling by a trigger volume: only the render components of the solid bodies overlapping
+    // the ghost (and of entities without a collision object) stay visible, then resolved.
+    void CullToGhost(const GhostObject& ghost);
 
     // An engine camera's view, position, projection, fog and "u_shadowActive" 1 on every
     // usable program.
@@ -130,10 +157,10 @@ public:
     std::vector<std::shared_ptr<InstanceGizmo>> mInstanceGizmos;
     GridRenderer mGrid;
 
-    // Lights by entity; emptied by every scene clear.
-    std::unordered_map<int, int> mPointLights;
-    std::unordered_map<int, int> mDirectionalLights;
-    std::unordered_map<int, int> mSpotLights;
+    // The shadow maps of the scene's lights by entity; emptied by every scene clear.
+    ShadowMapSet mLights;
+    // A point-light cube map made at start-up; no pass draws into it.
+    OmniShadowCubemap mPointShadowMap;
 
     // Draws the one quad of every 2D sprite.
     Mesh2DRenderer mQuadRenderer;
@@ -145,7 +172,6 @@ public:
     bool mCullingEnabled = true;
     LineRenderer<1000> mLines{5.0f};
     DebugLineRenderer mDebugLines{5.0f};
-    std::vector<IModel*> mModelList;
 
     MaterialManager mMaterialManager;
     ModelManager mModelManager;
@@ -197,6 +223,7 @@ private:
     void ReleaseSkyboxes();
     void ReleaseImageBasedLighting();
     void ReleaseLineRenderers();
+    void ReleaseShadowMaps();
     void Release2D();
     void ReleaseDefaults();
 
@@ -204,11 +231,15 @@ private:
     // fill, in their order.
     void SetLightUniforms(const Shader& shader);
     void SetGBufferUniforms(const Shader& shader);
-    void RenderShadowMaps(unsigned returnFramebuffer);
     void DrawGameGeometry(const CameraComponent& camera);
     void DrawEditorGeometry(Camera& camera);
     void DrawLightGizmos();
     void PrecomputeIBL(int skybox);
+    // The point-light depth pass into the six faces of its cube map.
+    void RenderPointShadow(PointShadowMap& map, int entity, unsigned returnFramebuffer);
+    // What a depth pass draws with the current depth program: every render component and
+    // animation that can cast a shadow.
+    void DrawShadowCasters(const Shader& shader);
 
     // Steps 1 to 12 of a scene draw with the camera's values.
     struct SceneView;

@@ -235,9 +235,6 @@ void RenderEngine::SetLightUniforms(const Shader&) {}
 // The G-buffer samplers: no G-buffer is made yet.
 void RenderEngine::SetGBufferUniforms(const Shader&) {}
 
-// Shadow maps are not drawn yet.
-void RenderEngine::RenderShadowMaps(unsigned) {}
-
 // The lit geometry passes: render components are not drawn yet.
 void RenderEngine::DrawGameGeometry(const CameraComponent&) {}
 
