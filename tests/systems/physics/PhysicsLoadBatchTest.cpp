@@ -44,7 +44,8 @@ protected:
 
     static std::vector<int> GhostList(int entity)
     {
-        std::vector<int> listed = Registry().GetComponent<GhostObject>(entity).GetOverlappingEntities();
+        std::vector<int> listed =
+            Registry().GetComponent<GhostObject>(entity).GetOverlappingEntities();
         std::sort(listed.begin(), listed.end());
         return listed;
     }
