@@ -22,8 +22,9 @@ void SeedRand(uint32_t seed)
 
 float RandomFloat(float a, float b)
 {
-    std::random_device device;
-    std::mt19937 generator(device());
+    // Seeded once from the random device: a device read costs some 25 us here, so seeding a
+    // fresh engine for every draw made a burst of 100 particles take over 6 ms.
+    thread_local std::mt19937 generator{std::random_device{}()};
     const auto u = static_cast<float>(generator());
     return a + (b - a) * (u / 4294967296.0f);
 }

@@ -32,8 +32,9 @@ CullingPlane Sum(const CullingPlane& a, const CullingPlane& b, float sign)
     return CullingPlane{a.mNormal + b.mNormal * sign, a.mOffset + b.mOffset * sign};
 }
 
-// The entity's value in the list, or null when the entity has none.
-template <typename T> const T* ValueOf(const ComponentList<T>* list, int entity)
+// The entity's value in the list, or null when the entity has none. The lists are looked up
+// once per cull: a cull visits thousands of entities.
+template <typename T> T* ValueOf(ComponentList<T>* list, int entity)
 {
     if (list == nullptr || !list->Has(entity))
         return nullptr;
@@ -49,19 +50,19 @@ void HideCullableRenderables()
     const auto renderables = registry.GetComponentList<RenderComponent>();
     if (renderables == nullptr)
         return;
-    const ComponentList<RigidBody>* bodies = registry.GetComponentList<RigidBody>().get();
-    const ComponentList<GhostObject>* ghosts = registry.GetComponentList<GhostObject>().get();
-    const ComponentList<PickingComponent>* pickings =
-        registry.GetComponentList<PickingComponent>().get();
+    ComponentList<RigidBody>* bodies = registry.GetComponentList<RigidBody>().get();
+    ComponentList<GhostObject>* ghosts = registry.GetComponentList<GhostObject>().get();
+    ComponentList<PickingComponent>* pickings = registry.GetComponentList<PickingComponent>().get();
     for (int slot = 0; slot < renderables->mCount; ++slot)
     {
         const int entity = renderables->mDense[static_cast<size_t>(slot)];
+        // Nearly every scene entity has a picking box, so it is asked first.
+        const PickingComponent* picking = ValueOf(pickings, entity);
         const RigidBody* body = ValueOf(bodies, entity);
         const GhostObject* ghost = ValueOf(ghosts, entity);
-        const PickingComponent* picking = ValueOf(pickings, entity);
-        const bool ownsObject = (body != nullptr && body->OwnBody() != nullptr) ||
-                                (ghost != nullptr && ghost->OwnGhost() != nullptr) ||
-                                (picking != nullptr && picking->OwnObject() != nullptr);
+        const bool ownsObject = (picking != nullptr && picking->OwnObject() != nullptr) ||
+                                (body != nullptr && body->OwnBody() != nullptr) ||
+                                (ghost != nullptr && ghost->OwnGhost() != nullptr);
         renderables->mData[static_cast<size_t>(slot)].mIsVisible = !ownsObject;
     }
 }
@@ -119,30 +120,40 @@ void RenderEngine::CullRenderables(const float4x4& view, const float4x4& project
     AnimationSystem::GetInstance().ResetVisibility();
 
     EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
+    ComponentList<RenderComponent>* renderables =
+        registry.GetComponentList<RenderComponent>().get();
+    ComponentList<SkeletalAnimationComponent>* skinned =
+        registry.GetComponentList<SkeletalAnimationComponent>().get();
+    ComponentList<AnimationComponent>* framed =
+        registry.GetComponentList<AnimationComponent>().get();
     for (int i = 0; i < collector.mObjects.size(); ++i)
     {
         const int entity = collector.mObjects[i]->getUserIndex();
-        if (registry.HasComponent<RenderComponent>(entity))
-            registry.GetComponent<RenderComponent>(entity).mIsVisible = true;
-        else if (registry.HasComponent<SkeletalAnimationComponent>(entity))
-            registry.GetComponent<SkeletalAnimationComponent>(entity).mIsVisible = true;
+        if (RenderComponent* renderable = ValueOf(renderables, entity))
+            renderable->mIsVisible = true;
+        else if (SkeletalAnimationComponent* skeletal = ValueOf(skinned, entity))
+            skeletal->mIsVisible = true;
         // The reset above hid every frame animation; nothing else would show one again.
-        if (registry.HasComponent<AnimationComponent>(entity))
-            registry.GetComponent<AnimationComponent>(entity).mIsVisible = true;
+        if (AnimationComponent* frames = ValueOf(framed, entity))
+            frames->mIsVisible = true;
     }
 
+    // The dynamic instances are added again for what is visible now.
+    ClearInstanceModels();
     UpdateRenderables();
 }
 
 void RenderEngine::CullToGhost(const GhostObject& ghost)
 {
     HideCullableRenderables();
-    EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;
+    ComponentList<RenderComponent>* renderables =
+        ECSWorld::GetInstance().mRegistry.GetComponentList<RenderComponent>().get();
     for (const int entity : ghost.GetOverlappingEntities())
     {
-        if (registry.HasComponent<RenderComponent>(entity))
-            registry.GetComponent<RenderComponent>(entity).mIsVisible = true;
+        if (RenderComponent* renderable = ValueOf(renderables, entity))
+            renderable->mIsVisible = true;
     }
+    ClearInstanceModels();
     UpdateRenderables();
 }
 

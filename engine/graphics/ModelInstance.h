@@ -51,7 +51,7 @@ public:
 
     // Replaces the model with the meshes of the source model at path, normalised, and stores
     // the names and the material slot. A source that cannot be imported (logged by the
-    // importer) leaves the model without renderers. True.
+    // importer) leaves the model without renderers and gives false.
     bool Load(const std::string& id, const std::string& path, const std::string& material,
               int materialIndex = 0)
     {
@@ -61,12 +61,12 @@ public:
         mMaterialIndex = materialIndex;
         mRenderers.clear();
         std::vector<Mesh> meshes;
-        AssetHelper::ImportModel(path, meshes);
+        const bool imported = AssetHelper::ImportModel(path, meshes);
         mRenderers.reserve(meshes.size());
         for (const Mesh& mesh : meshes)
             mRenderers.emplace_back(MeshRenderer(mesh));
         NormalizeVertices();
-        return true;
+        return imported;
     }
 
     // Centres and scales the vertex positions of all renderers together so that the box

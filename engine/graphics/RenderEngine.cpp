@@ -4,16 +4,16 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/BlinnMaterial.h"
+#include "engine/graphics/GLContext.h"
+#include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/assets/ModelFile.h"
-#include "engine/graphics/GLContext.h"
-#include "engine/graphics/RenderScene.h"
-#include "engine/graphics/ShaderTable.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <glad/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -191,8 +191,7 @@ void RenderEngine::InstallAssetLoaders()
     { MaterialManager::GetInstance().LoadMaterial(request.mPath); };
     loaders.mModel = [](const AssetRequest& request)
     { ModelManager::GetInstance().LoadModelWithId(request.mId, request.mPath); };
-    loaders.mInstanceModel = [](const AssetRequest& request)
-    {
+    loaders.mInstanceModel = [](const AssetRequest& request) {
         ModelManager::GetInstance().LoadInstanceModel(request.mId, request.mPath,
                                                       request.mMaterial);
     };
@@ -325,6 +324,20 @@ void RenderEngine::ReleaseCameras()
 void RenderEngine::ReleaseModels()
 {
     mModelManager.Clear();
+    for (IModel* model : mExternalModels)
+        model->Destroy();
+    mExternalModels.clear();
+}
+
+void RenderEngine::AddExternalModel(IModel* model)
+{
+    if (std::find(mExternalModels.begin(), mExternalModels.end(), model) == mExternalModels.end())
+        mExternalModels.push_back(model);
+}
+
+void RenderEngine::RemoveExternalModel(IModel* model)
+{
+    std::erase(mExternalModels, model);
 }
 
 void RenderEngine::ReleaseSkyboxes()
@@ -332,8 +345,6 @@ void RenderEngine::ReleaseSkyboxes()
     for (SkyboxRenderer& skybox : mSkyboxes)
         skybox.Destroy();
 }
-
-void RenderEngine::ReleaseImageBasedLighting() {}
 
 void RenderEngine::ReleaseLineRenderers()
 {
@@ -432,14 +443,6 @@ const std::string* RenderEngine::CurrentSkyboxPath() const
     return &mSkyboxes[index].mFilePath;
 }
 
-void RenderEngine::UpdateRenderables()
-{
-    if (!mInitialised)
-        return;
-    ResolveRenderables(*this);
-    UpdateSpriteMaterials();
-}
-
 void RenderEngine::ClearWindow()
 {
     if (!mInitialised)
@@ -465,6 +468,11 @@ void RenderEngine::ClearRenderers()
     mGrid.Clear();
     mLines.Clear();
     mDebugLines.Clear();
+    ClearInstanceModels();
+}
+
+void RenderEngine::ClearInstanceModels()
+{
     for (InstanceModel& model : mModelManager.mInstanceModels)
         model.Clear();
 }

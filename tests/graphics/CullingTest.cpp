@@ -387,6 +387,31 @@ TEST_F(Culling, NewlyVisibleComponentsAreResolved)
     EXPECT_EQ(RenderOf(entity).mModelIndex, Render().mModelManager.GetModelIndex("cube"));
 }
 
+TEST_F(Culling, BothCullsDropThePerFrameInstances)
+{
+    InstanceModel* model = Render().mModelManager.GetInstanceModel(
+        Render().mModelManager.GetInstanceModelIndex("cube_instance_default"));
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(model->mRenderers.empty());
+    auto& renderer = model->mRenderers[0];
+    const std::uint32_t kept = renderer.StaticCount();
+    const int trigger = Place(float3{0.0f, 0.0f, 50.0f});
+    const GhostObject& ghost = AddGhost(trigger, float3{1.0f, 1.0f, 1.0f});
+
+    for (const bool byGhost : {false, true})
+    {
+        SCOPED_TRACE(byGhost ? "ghost" : "camera");
+        renderer.Add(MeshProperties{}, renderer.kPerFrame);
+        renderer.Add(MeshProperties{}, renderer.kPerFrame);
+        ASSERT_EQ(renderer.Count(), kept + 2);
+        if (byGhost)
+            Render().CullToGhost(ghost);
+        else
+            CullFromOrigin();
+        EXPECT_EQ(renderer.Count(), kept);
+    }
+}
+
 TEST_F(Culling, BoxesAreCurrentAfterThePlayStepAndAfterEditorMoves)
 {
     const int scripted = Renderable(float3{0.0f, 0.0f, -10.0f});

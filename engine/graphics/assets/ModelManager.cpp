@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace TolvekEngine
 {
@@ -119,7 +120,7 @@ InstanceModel* ModelManager::GetInstanceModel(int slot)
     return &mInstanceModels[mInstanceModelSlots[slot]];
 }
 
-int ModelManager::AddInstanceModel(const InstanceModel& model)
+int ModelManager::AddInstanceModel(InstanceModel model)
 {
     const int existing = GetInstanceModelIndex(model.mId);
     if (existing != -1)
@@ -132,7 +133,7 @@ int ModelManager::AddInstanceModel(const InstanceModel& model)
         return -1;
     TV_ENGINE_LOG()->info("Adding Instance Model: {0}", model.mId);
     *slot = static_cast<int>(mInstanceModels.size());
-    mInstanceModels.push_back(model);
+    mInstanceModels.push_back(std::move(model));
     if (RenderEngine::GetInstance().mInitialised)
         mInstanceModels.back().Init();
     return static_cast<int>(slot - mInstanceModelSlots.begin());
@@ -206,7 +207,7 @@ bool ModelManager::LoadInstanceModel(const std::string& id, const std::string& p
     }
     InstanceModel model;
     model.Load(id, path, material, materialSlot);
-    AddInstanceModel(model);
+    AddInstanceModel(std::move(model));
     return true;
 }
 

@@ -40,10 +40,11 @@ public:
     int AddModel(const Model& model);
     // The instance model in an instance slot; null for a free slot or a number outside 0-199.
     InstanceModel* GetInstanceModel(int slot);
-    // Registers a copy of the instance model in the lowest free instance slot and makes its
-    // GL objects (once the render engine runs). A duplicate id gives the slot already holding
-    // it (debug line); a full table -1, silently.
-    int AddInstanceModel(const InstanceModel& model);
+    // Registers the instance model in the lowest free instance slot and makes its GL objects
+    // (once the render engine runs). Taken by value: each renderer holds all its records, so
+    // a caller that hands its model over moves it rather than copying them. A duplicate id
+    // gives the slot already holding it (debug line); a full table -1, silently.
+    int AddInstanceModel(InstanceModel model);
     // Reads a ".model" file and registers the model under its stored name; true when the id
     // of the file name is already registered (debug line). False for any other extension, a
     // failed read or a full table (error).

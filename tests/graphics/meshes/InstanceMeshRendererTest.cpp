@@ -402,7 +402,7 @@ TEST_F(Instancing, LoadImportsTheSourceOrLeavesTheModelEmpty)
     EXPECT_EQ(model.mRenderers[0].mVAO, 0u);
 
     EngineLogCapture log;
-    EXPECT_TRUE(model.Load("gone", "/no/such/model.obj", "Stone"));
+    EXPECT_FALSE(model.Load("gone", "/no/such/model.obj", "Stone"));
     EXPECT_TRUE(model.mRenderers.empty());
     EXPECT_EQ(model.mMaterialIndex, 0);
     EXPECT_FALSE(log.Lines().empty());

@@ -353,9 +353,11 @@ TEST_F(Models, ASceneLoadsItsAssetsAndItsComponentsResolve)
                                                          kBox + R"(",
                              "modelMaterial": "Stone"}],
         "ECS": {"AllEntities": [
-            {"eId": 0, "RenderComponent": {"mName": "One", "mMaterialName": "Stone"}},
-            {"eId": 1, "RenderComponent": {"mName": "Box", "mMaterialName": "Stone"}},
-            {"eId": 2, "InstanceMeshComponent": {"mName": "grass"}}]}})");
+            {"eId": 0, "Transform": {},
+             "RenderComponent": {"mName": "One", "mMaterialName": "Stone"}},
+            {"eId": 1, "Transform": {},
+             "RenderComponent": {"mName": "Box", "mMaterialName": "Stone"}},
+            {"eId": 2, "Transform": {}, "InstanceMeshComponent": {"mName": "grass"}}]}})");
 
     ASSERT_TRUE(
         Serializer::GetInstance().LoadScene(Registry(), "Assets\\Scene\\Assets.scene", true, true));
