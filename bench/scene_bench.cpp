@@ -220,6 +220,22 @@ void BM_RapidjsonParseIterative(benchmark::State& state)
     }
 }
 
+// The reader's own mode: iterative and in place, over a copy of the text it owns (strings
+// are decoded into the text instead of being copied out of it).
+void BM_RapidjsonParseInPlace(benchmark::State& state)
+{
+    SetUpOnce();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::string text = TheFixture().mText;
+        state.ResumeTiming();
+        rapidjson::Document document;
+        document.ParseInsitu<rapidjson::kParseIterativeFlag>(text.data());
+        benchmark::DoNotOptimize(document.HasParseError());
+    }
+}
+
 void BM_RapidjsonParse(benchmark::State& state)
 {
     SetUpOnce();
@@ -252,6 +268,7 @@ BENCHMARK(BM_LoadSceneWithoutPhysics)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileByCharacter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidjsonParseIterative)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidjsonParseInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidjsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidjsonWrite)->Unit(benchmark::kMillisecond);
 

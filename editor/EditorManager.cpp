@@ -8,7 +8,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/GUITool.h"
 #include "engine/core/Logger.h"
-#include "engine/core/Utilities.h"
+#include "engine/core/FileUtilities.h"
 #include "platform/ImGuiBackend.h"
 
 #include <imgui.h>

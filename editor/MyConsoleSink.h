@@ -2,7 +2,7 @@
 
 #include "editor/Console.h"
 #include "engine/core/Logger.h"
-#include "engine/core/Utilities.h"
+#include "engine/core/strings/TextUtilities.h"
 
 #include <cstdio>
 #include <mutex>

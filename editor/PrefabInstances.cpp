@@ -2,7 +2,7 @@
 #include "editor/EditorManager.h"
 
 #include "engine/core/Logger.h"
-#include "engine/core/Utilities.h"
+#include "engine/core/FileUtilities.h"
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/meta/ArchetypeManager.h"

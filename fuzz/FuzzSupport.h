@@ -89,15 +89,8 @@ inline void ResetWorld()
     const std::string unknownTag = registry.mTagManager.mUnknownName;
     registry.mTagManager = TagManager();
     registry.mTagManager.mUnknownName = unknownTag;
-    ArchetypeManager::GetInstance().mPaths.clear();
-    ArchetypeManager::GetInstance().mInstances.clear();
-    AssetsLoader& loader = AssetsLoader::GetInstance();
-    loader.mMaterials.clear();
-    loader.mModels.clear();
-    loader.mInstanceModels.clear();
-    loader.mSkeletalModels.clear();
-    loader.mAnimators.clear();
-    loader.mPending = 0;
+    ArchetypeManager::GetInstance().Clear();
+    AssetsLoader::GetInstance().Clear();
 }
 
 // The readers take a path, so the input goes through a file. Returns false when it cannot be

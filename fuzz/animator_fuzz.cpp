@@ -23,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A rejected file leaves nothing behind; an accepted one adds exactly one request.
     if (loader.mAnimators.size() != (queued ? 1u : 0u))
         __builtin_trap();
-    loader.mAnimators.clear();
-    loader.mPending = 0;
+    loader.Clear();
     return 0;
 }

@@ -1,7 +1,7 @@
 #version 330 core
-// Blinn-Phong materials. Unlit (u_isAffectedByLight 0) the fragment is the material's base
-// colour: the diffuse colour, times the diffuse texture for textured materials (index 0).
-#define MAX_LIGHTS 10
+// Blinn-Phong materials. Unlit (u_isAffectedByLight 0) the fragment is the material's diffuse
+// colour, times the diffuse texture for textured materials (index 0). The blocks marked
+// "shared" are the same text in every lit fragment stage.
 
 struct Material
 {
@@ -12,6 +12,20 @@ struct Material
     sampler2D diffuseTex;
     sampler2D specularTex;
 };
+
+uniform Material material;
+uniform float u_alpha;
+uniform int u_isAffectedByLight;
+
+out vec4 FragColor;
+
+// shared:lights begin
+#define MAX_LIGHTS 10
+// Shadow maps per light type: with the material and environment samplers a fragment stage
+// stays within 32 samplers.
+#define MAX_SHADOW_MAPS 4
+// The point-light shadow pass stores distances from the light divided by its far plane.
+#define POINT_SHADOW_FAR 1000.0
 
 struct PointLight
 {
@@ -54,47 +68,28 @@ struct SpotLight
     int shadowActive;
 };
 
-uniform Material material;
-uniform float u_alpha;
-uniform int u_isAffectedByLight;
-uniform vec3 cameraPos;
-
 uniform PointLight pointLightArr[MAX_LIGHTS];
 uniform DirLight dirLightArr[MAX_LIGHTS];
 uniform SpotLight spotLightArr[MAX_LIGHTS];
 
 uniform int u_shadowActive;
-uniform sampler2D dirShadow[MAX_LIGHTS];
-uniform sampler2D spotShadow[MAX_LIGHTS];
-uniform samplerCube pointShadow[MAX_LIGHTS];
-uniform mat4 u_dirLightSpaceMatrix[MAX_LIGHTS];
-uniform mat4 u_spotLightSpaceMatrix[MAX_LIGHTS];
-
-uniform samplerCube irradianceMap;
-uniform samplerCube prefilterMap;
-uniform sampler2D brdfLUT;
+uniform sampler2D dirShadow[MAX_SHADOW_MAPS];
+uniform sampler2D spotShadow[MAX_SHADOW_MAPS];
+uniform samplerCube pointShadow[MAX_SHADOW_MAPS];
+uniform mat4 u_dirLightSpaceMatrix[MAX_SHADOW_MAPS];
+uniform mat4 u_spotLightSpaceMatrix[MAX_SHADOW_MAPS];
 
 uniform float u_fogDensity;
 uniform vec4 u_fogColor;
 uniform int u_fogActive;
 uniform int u_fogIsCalcPerVertex;
 
+uniform vec3 cameraPos;
+
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_texCoord;
 in float v_fogVisibility;
-
-out vec4 FragColor;
-
-vec3 BlinnTerm(vec3 toLight, vec3 color, float ambient, float diffuse, float specular,
-               vec3 baseColor, vec3 specularColor, vec3 normal, vec3 toEye)
-{
-    vec3 halfway = normalize(toLight + toEye);
-    float lambert = max(dot(normal, toLight), 0.0);
-    float shine = lambert > 0.0 ? pow(max(dot(normal, halfway), 0.0), 32.0) : 0.0;
-    return color * (ambient * material.ambient * baseColor + diffuse * lambert * baseColor +
-                    specular * shine * specularColor);
-}
 
 // Light falls off to nothing at the light's range.
 float RangeFalloff(float distance, float maxDist)
@@ -103,7 +98,135 @@ float RangeFalloff(float distance, float maxDist)
     return x * x;
 }
 
-vec3 Lit(vec3 baseColor, vec3 specularColor)
+float InSpotCone(SpotLight l, vec3 toLight)
+{
+    return dot(normalize(-toLight), normalize(l.dir)) >= l.cutOffRad ? 1.0 : 0.0;
+}
+
+// 1 where the fragment sees the light, 0 where the map holds something nearer to it. Outside
+// the map's view nothing is shadowed.
+float DepthMapShadow(sampler2D map, mat4 lightSpace, vec3 normal, vec3 toLight)
+{
+    vec4 clip = lightSpace * vec4(v_worldPos, 1.0);
+    if (clip.w <= 0.0)
+        return 1.0;
+    vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
+    if (p.z > 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0))))
+        return 1.0;
+    // A depth of 0 is the black default texture, not an occluder on the near plane.
+    float nearest = textureLod(map, p.xy, 0.0).r;
+    if (nearest <= 0.0)
+        return 1.0;
+    // A surface facing away from the light needs more bias against its own depth.
+    float bias = max(0.005 * (1.0 - dot(normal, toLight)), 0.0005);
+    return p.z - bias > nearest ? 0.0 : 1.0;
+}
+
+float CubeMapShadow(samplerCube map, vec3 lightPos)
+{
+    vec3 fromLight = v_worldPos - lightPos;
+    float nearest = textureLod(map, fromLight, 0.0).r * POINT_SHADOW_FAR;
+    if (nearest <= 0.0)
+        return 1.0;
+    return length(fromLight) - 0.05 > nearest ? 0.0 : 1.0;
+}
+
+// Sampler arrays take constant indices only; a light past the last map casts no shadow. A map
+// is read only while that light's shadow is on, so the default texture a light without a map
+// names never darkens it.
+float DirShadow(int i, vec3 normal, vec3 toLight)
+{
+    if (u_shadowActive == 0 || dirLightArr[i].shadowActive == 0)
+        return 1.0;
+    if (i == 0)
+        return DepthMapShadow(dirShadow[0], u_dirLightSpaceMatrix[0], normal, toLight);
+    if (i == 1)
+        return DepthMapShadow(dirShadow[1], u_dirLightSpaceMatrix[1], normal, toLight);
+    if (i == 2)
+        return DepthMapShadow(dirShadow[2], u_dirLightSpaceMatrix[2], normal, toLight);
+    if (i == 3)
+        return DepthMapShadow(dirShadow[3], u_dirLightSpaceMatrix[3], normal, toLight);
+    return 1.0;
+}
+
+float SpotShadow(int i, vec3 normal, vec3 toLight)
+{
+    if (u_shadowActive == 0 || spotLightArr[i].shadowActive == 0)
+        return 1.0;
+    if (i == 0)
+        return DepthMapShadow(spotShadow[0], u_spotLightSpaceMatrix[0], normal, toLight);
+    if (i == 1)
+        return DepthMapShadow(spotShadow[1], u_spotLightSpaceMatrix[1], normal, toLight);
+    if (i == 2)
+        return DepthMapShadow(spotShadow[2], u_spotLightSpaceMatrix[2], normal, toLight);
+    if (i == 3)
+        return DepthMapShadow(spotShadow[3], u_spotLightSpaceMatrix[3], normal, toLight);
+    return 1.0;
+}
+
+float PointShadow(int i)
+{
+    if (u_shadowActive == 0 || pointLightArr[i].shadowActive == 0)
+        return 1.0;
+    if (i == 0)
+        return CubeMapShadow(pointShadow[0], pointLightArr[0].pos);
+    if (i == 1)
+        return CubeMapShadow(pointShadow[1], pointLightArr[1].pos);
+    if (i == 2)
+        return CubeMapShadow(pointShadow[2], pointLightArr[2].pos);
+    if (i == 3)
+        return CubeMapShadow(pointShadow[3], pointLightArr[3].pos);
+    return 1.0;
+}
+
+vec3 ApplyFog(vec3 color)
+{
+    if (u_fogActive == 0)
+        return color;
+    float visibility = v_fogVisibility;
+    if (u_fogIsCalcPerVertex == 0)
+        visibility = exp(-pow(length(cameraPos - v_worldPos) * u_fogDensity, 2.0));
+    return mix(u_fogColor.rgb, color, clamp(visibility, 0.0, 1.0));
+}
+// shared:lights end
+
+// shared:blinn begin
+// The Blinn-Phong colours of one fragment: the material's, times its textures for the
+// textured kind (index 0).
+struct BlinnSurface
+{
+    vec3 ambient;
+    vec3 diffuse;
+    vec3 specular;
+};
+
+BlinnSurface ReadBlinnSurface()
+{
+    BlinnSurface s;
+    s.ambient = material.ambient;
+    s.diffuse = material.diffuse;
+    s.specular = material.specular;
+    if (material.index == 0)
+    {
+        vec3 texel = texture(material.diffuseTex, v_texCoord).rgb;
+        s.ambient *= texel;
+        s.diffuse *= texel;
+        s.specular *= texture(material.specularTex, v_texCoord).rgb;
+    }
+    return s;
+}
+
+vec3 BlinnTerm(BlinnSurface s, vec3 toLight, vec3 color, float ambient, float diffuse,
+               float specular, float shadow, vec3 normal, vec3 toEye)
+{
+    vec3 halfway = normalize(toLight + toEye);
+    float lambert = max(dot(normal, toLight), 0.0);
+    float shine = lambert > 0.0 ? pow(max(dot(normal, halfway), 0.0), 32.0) : 0.0;
+    return color * (ambient * s.ambient +
+                    shadow * (diffuse * lambert * s.diffuse + specular * shine * s.specular));
+}
+
+vec3 BlinnLit(BlinnSurface s)
 {
     vec3 normal = normalize(v_normal);
     vec3 toEye = normalize(cameraPos - v_worldPos);
@@ -113,46 +236,40 @@ vec3 Lit(vec3 baseColor, vec3 specularColor)
         if (dirLightArr[i].isActive != 0)
         {
             DirLight l = dirLightArr[i];
-            result += BlinnTerm(normalize(-l.dir), l.color, l.ambient, l.diffuse, l.specular,
-                                baseColor, specularColor, normal, toEye);
+            vec3 toLight = normalize(-l.dir);
+            result += BlinnTerm(s, toLight, l.color, l.ambient, l.diffuse, l.specular,
+                                DirShadow(i, normal, toLight), normal, toEye);
         }
         if (pointLightArr[i].isActive != 0)
         {
             PointLight l = pointLightArr[i];
             vec3 toLight = l.pos - v_worldPos;
             float falloff = RangeFalloff(length(toLight), l.maxDist);
-            result += falloff * BlinnTerm(normalize(toLight), l.color, l.ambient, l.diffuse,
-                                          l.specular, baseColor, specularColor, normal, toEye);
+            result += falloff * BlinnTerm(s, normalize(toLight), l.color, l.ambient, l.diffuse,
+                                          l.specular, PointShadow(i), normal, toEye);
         }
         if (spotLightArr[i].isActive != 0)
         {
             SpotLight l = spotLightArr[i];
             vec3 toLight = l.pos - v_worldPos;
-            float inCone = dot(normalize(-toLight), normalize(l.dir)) >= l.cutOffRad ? 1.0 : 0.0;
-            float falloff = RangeFalloff(length(toLight), l.maxDist) * inCone;
-            result += falloff * BlinnTerm(normalize(toLight), l.color, l.ambient, l.diffuse,
-                                          l.specular, baseColor, specularColor, normal, toEye);
+            float falloff = RangeFalloff(length(toLight), l.maxDist) * InSpotCone(l, toLight);
+            vec3 direction = normalize(toLight);
+            result += falloff * BlinnTerm(s, direction, l.color, l.ambient, l.diffuse, l.specular,
+                                          SpotShadow(i, normal, direction), normal, toEye);
         }
     }
     return result;
 }
 
+// Unlit, a Blinn-Phong fragment shows its diffuse colour.
+vec3 BlinnColor()
+{
+    BlinnSurface s = ReadBlinnSurface();
+    return u_isAffectedByLight != 0 ? BlinnLit(s) : s.diffuse;
+}
+// shared:blinn end
+
 void main()
 {
-    vec3 baseColor = material.diffuse;
-    vec3 specularColor = material.specular;
-    if (material.index == 0)
-    {
-        baseColor *= texture(material.diffuseTex, v_texCoord).rgb;
-        specularColor *= texture(material.specularTex, v_texCoord).rgb;
-    }
-    vec3 color = u_isAffectedByLight != 0 ? Lit(baseColor, specularColor) : baseColor;
-    if (u_fogActive != 0)
-    {
-        float visibility = v_fogVisibility;
-        if (u_fogIsCalcPerVertex == 0)
-            visibility = exp(-pow(length(cameraPos - v_worldPos) * u_fogDensity, 2.0));
-        color = mix(u_fogColor.rgb, color, clamp(visibility, 0.0, 1.0));
-    }
-    FragColor = vec4(color, u_alpha);
+    FragColor = vec4(ApplyFog(BlinnColor()), u_alpha);
 }

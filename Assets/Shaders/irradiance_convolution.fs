@@ -1,12 +1,26 @@
 #version 330 core
-// Diffuse irradiance: the environment integrated over the hemisphere around each direction.
+// Diffuse irradiance: the environment averaged over the hemisphere around each direction,
+// weighted by the cosine to it. The samples are spread by that weight (a Hammersley set
+// mapped to a cosine lobe), so their plain mean is the weighted mean: a sky of one colour
+// gives that colour.
 #define PI 3.14159265359
+#define SAMPLES 256u
 
 uniform samplerCube environmentMap;
 
 in vec3 v_localPos;
 
 out vec4 FragColor;
+
+float RadicalInverse(uint bits)
+{
+    bits = (bits << 16u) | (bits >> 16u);
+    bits = ((bits & 0x55555555u) << 1u) | ((bits & 0xAAAAAAAAu) >> 1u);
+    bits = ((bits & 0x33333333u) << 2u) | ((bits & 0xCCCCCCCCu) >> 2u);
+    bits = ((bits & 0x0F0F0F0Fu) << 4u) | ((bits & 0xF0F0F0F0u) >> 4u);
+    bits = ((bits & 0x00FF00FFu) << 8u) | ((bits & 0xFF00FF00u) >> 8u);
+    return float(bits) * 2.3283064365386963e-10;
+}
 
 void main()
 {
@@ -15,17 +29,14 @@ void main()
     vec3 right = normalize(cross(up, normal));
     up = cross(normal, right);
     vec3 irradiance = vec3(0.0);
-    float samples = 0.0;
-    const float step = 0.05;
-    for (float phi = 0.0; phi < 2.0 * PI; phi += step * 2.0)
+    for (uint i = 0u; i < SAMPLES; ++i)
     {
-        for (float theta = 0.0; theta < 0.5 * PI; theta += step)
-        {
-            vec3 tangent = vec3(sin(theta) * cos(phi), sin(theta) * sin(phi), cos(theta));
-            vec3 direction = tangent.x * right + tangent.y * up + tangent.z * normal;
-            irradiance += texture(environmentMap, direction).rgb * cos(theta) * sin(theta);
-            samples += 1.0;
-        }
+        float phi = 2.0 * PI * (float(i) + 0.5) / float(SAMPLES);
+        float sinSquared = RadicalInverse(i);
+        float sinTheta = sqrt(sinSquared);
+        float cosTheta = sqrt(1.0 - sinSquared);
+        vec3 direction = (cos(phi) * right + sin(phi) * up) * sinTheta + cosTheta * normal;
+        irradiance += texture(environmentMap, direction).rgb;
     }
-    FragColor = vec4(PI * irradiance / max(samples, 1.0), 1.0);
+    FragColor = vec4(irradiance / float(SAMPLES), 1.0);
 }

@@ -36,6 +36,12 @@ vec3 ImportanceSampleGGX(vec2 xi, vec3 n, float r)
 void main()
 {
     vec3 n = normalize(v_localPos);
+    // A mirror reflects one direction only.
+    if (roughness <= 0.0)
+    {
+        FragColor = vec4(texture(environmentMap, n).rgb, 1.0);
+        return;
+    }
     vec3 color = vec3(0.0);
     float weight = 0.0;
     for (uint i = 0u; i < SAMPLES; ++i)

@@ -4,8 +4,7 @@
 // to -1, so the one that holds a kind (0 or more) tells which family the material belongs to:
 // "material.index" for Blinn-Phong, "materialIndex" for PBR. Unlit (u_isAffectedByLight 0) the
 // fragment is the base colour (the Blinn diffuse colour or the PBR albedo).
-#define MAX_LIGHTS 10
-#define PI 3.14159265359
+// The blocks marked "shared" are the same text in every lit fragment stage.
 
 // The Blinn-Phong values, and the plain values of PBR kind 3 (each a vector holding the
 // number), share the one "material" uniform.
@@ -53,6 +52,29 @@ struct AlbedoTexPbrMaterial
     sampler2D albedoTex;
 };
 
+uniform Material material;
+uniform int materialIndex; // PBR: 0 plain values, 1 every map a texture, 2 albedo colour, 3 albedo texture
+uniform PbrMaterial pbrMaterial;
+uniform TexPbrMaterial texPbrMaterial;
+uniform AlbedoPbrMaterial albedoPbrMaterial;
+uniform AlbedoTexPbrMaterial albedoTexPbrMaterial;
+uniform float u_alpha;
+uniform int u_isAffectedByLight;
+
+uniform samplerCube irradianceMap;
+uniform samplerCube prefilterMap;
+uniform sampler2D brdfLUT;
+
+out vec4 FragColor;
+
+// shared:lights begin
+#define MAX_LIGHTS 10
+// Shadow maps per light type: with the material and environment samplers a fragment stage
+// stays within 32 samplers.
+#define MAX_SHADOW_MAPS 4
+// The point-light shadow pass stores distances from the light divided by its far plane.
+#define POINT_SHADOW_FAR 1000.0
+
 struct PointLight
 {
     vec3 pos;
@@ -94,52 +116,28 @@ struct SpotLight
     int shadowActive;
 };
 
-uniform Material material;
-uniform int materialIndex; // PBR: 0 plain values, 1 every map a texture, 2 albedo colour, 3 albedo texture
-uniform PbrMaterial pbrMaterial;
-uniform TexPbrMaterial texPbrMaterial;
-uniform AlbedoPbrMaterial albedoPbrMaterial;
-uniform AlbedoTexPbrMaterial albedoTexPbrMaterial;
-uniform float u_alpha;
-uniform int u_isAffectedByLight;
-uniform vec3 cameraPos;
-
 uniform PointLight pointLightArr[MAX_LIGHTS];
 uniform DirLight dirLightArr[MAX_LIGHTS];
 uniform SpotLight spotLightArr[MAX_LIGHTS];
 
 uniform int u_shadowActive;
-uniform sampler2D dirShadow[MAX_LIGHTS];
-uniform sampler2D spotShadow[MAX_LIGHTS];
-uniform samplerCube pointShadow[MAX_LIGHTS];
-uniform mat4 u_dirLightSpaceMatrix[MAX_LIGHTS];
-uniform mat4 u_spotLightSpaceMatrix[MAX_LIGHTS];
-
-uniform samplerCube irradianceMap;
-uniform samplerCube prefilterMap;
-uniform sampler2D brdfLUT;
+uniform sampler2D dirShadow[MAX_SHADOW_MAPS];
+uniform sampler2D spotShadow[MAX_SHADOW_MAPS];
+uniform samplerCube pointShadow[MAX_SHADOW_MAPS];
+uniform mat4 u_dirLightSpaceMatrix[MAX_SHADOW_MAPS];
+uniform mat4 u_spotLightSpaceMatrix[MAX_SHADOW_MAPS];
 
 uniform float u_fogDensity;
 uniform vec4 u_fogColor;
 uniform int u_fogActive;
 uniform int u_fogIsCalcPerVertex;
 
+uniform vec3 cameraPos;
+
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_texCoord;
 in float v_fogVisibility;
-
-out vec4 FragColor;
-
-vec3 BlinnTerm(vec3 toLight, vec3 color, float ambient, float diffuse, float specular,
-               vec3 baseColor, vec3 specularColor, vec3 normal, vec3 toEye)
-{
-    vec3 halfway = normalize(toLight + toEye);
-    float lambert = max(dot(normal, toLight), 0.0);
-    float shine = lambert > 0.0 ? pow(max(dot(normal, halfway), 0.0), 32.0) : 0.0;
-    return color * (ambient * material.ambient * baseColor + diffuse * lambert * baseColor +
-                    specular * shine * specularColor);
-}
 
 // Light falls off to nothing at the light's range.
 float RangeFalloff(float distance, float maxDist)
@@ -148,7 +146,135 @@ float RangeFalloff(float distance, float maxDist)
     return x * x;
 }
 
-vec3 BlinnLit(vec3 baseColor, vec3 specularColor)
+float InSpotCone(SpotLight l, vec3 toLight)
+{
+    return dot(normalize(-toLight), normalize(l.dir)) >= l.cutOffRad ? 1.0 : 0.0;
+}
+
+// 1 where the fragment sees the light, 0 where the map holds something nearer to it. Outside
+// the map's view nothing is shadowed.
+float DepthMapShadow(sampler2D map, mat4 lightSpace, vec3 normal, vec3 toLight)
+{
+    vec4 clip = lightSpace * vec4(v_worldPos, 1.0);
+    if (clip.w <= 0.0)
+        return 1.0;
+    vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
+    if (p.z > 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0))))
+        return 1.0;
+    // A depth of 0 is the black default texture, not an occluder on the near plane.
+    float nearest = textureLod(map, p.xy, 0.0).r;
+    if (nearest <= 0.0)
+        return 1.0;
+    // A surface facing away from the light needs more bias against its own depth.
+    float bias = max(0.005 * (1.0 - dot(normal, toLight)), 0.0005);
+    return p.z - bias > nearest ? 0.0 : 1.0;
+}
+
+float CubeMapShadow(samplerCube map, vec3 lightPos)
+{
+    vec3 fromLight = v_worldPos - lightPos;
+    float nearest = textureLod(map, fromLight, 0.0).r * POINT_SHADOW_FAR;
+    if (nearest <= 0.0)
+        return 1.0;
+    return length(fromLight) - 0.05 > nearest ? 0.0 : 1.0;
+}
+
+// Sampler arrays take constant indices only; a light past the last map casts no shadow. A map
+// is read only while that light's shadow is on, so the default texture a light without a map
+// names never darkens it.
+float DirShadow(int i, vec3 normal, vec3 toLight)
+{
+    if (u_shadowActive == 0 || dirLightArr[i].shadowActive == 0)
+        return 1.0;
+    if (i == 0)
+        return DepthMapShadow(dirShadow[0], u_dirLightSpaceMatrix[0], normal, toLight);
+    if (i == 1)
+        return DepthMapShadow(dirShadow[1], u_dirLightSpaceMatrix[1], normal, toLight);
+    if (i == 2)
+        return DepthMapShadow(dirShadow[2], u_dirLightSpaceMatrix[2], normal, toLight);
+    if (i == 3)
+        return DepthMapShadow(dirShadow[3], u_dirLightSpaceMatrix[3], normal, toLight);
+    return 1.0;
+}
+
+float SpotShadow(int i, vec3 normal, vec3 toLight)
+{
+    if (u_shadowActive == 0 || spotLightArr[i].shadowActive == 0)
+        return 1.0;
+    if (i == 0)
+        return DepthMapShadow(spotShadow[0], u_spotLightSpaceMatrix[0], normal, toLight);
+    if (i == 1)
+        return DepthMapShadow(spotShadow[1], u_spotLightSpaceMatrix[1], normal, toLight);
+    if (i == 2)
+        return DepthMapShadow(spotShadow[2], u_spotLightSpaceMatrix[2], normal, toLight);
+    if (i == 3)
+        return DepthMapShadow(spotShadow[3], u_spotLightSpaceMatrix[3], normal, toLight);
+    return 1.0;
+}
+
+float PointShadow(int i)
+{
+    if (u_shadowActive == 0 || pointLightArr[i].shadowActive == 0)
+        return 1.0;
+    if (i == 0)
+        return CubeMapShadow(pointShadow[0], pointLightArr[0].pos);
+    if (i == 1)
+        return CubeMapShadow(pointShadow[1], pointLightArr[1].pos);
+    if (i == 2)
+        return CubeMapShadow(pointShadow[2], pointLightArr[2].pos);
+    if (i == 3)
+        return CubeMapShadow(pointShadow[3], pointLightArr[3].pos);
+    return 1.0;
+}
+
+vec3 ApplyFog(vec3 color)
+{
+    if (u_fogActive == 0)
+        return color;
+    float visibility = v_fogVisibility;
+    if (u_fogIsCalcPerVertex == 0)
+        visibility = exp(-pow(length(cameraPos - v_worldPos) * u_fogDensity, 2.0));
+    return mix(u_fogColor.rgb, color, clamp(visibility, 0.0, 1.0));
+}
+// shared:lights end
+
+// shared:blinn begin
+// The Blinn-Phong colours of one fragment: the material's, times its textures for the
+// textured kind (index 0).
+struct BlinnSurface
+{
+    vec3 ambient;
+    vec3 diffuse;
+    vec3 specular;
+};
+
+BlinnSurface ReadBlinnSurface()
+{
+    BlinnSurface s;
+    s.ambient = material.ambient;
+    s.diffuse = material.diffuse;
+    s.specular = material.specular;
+    if (material.index == 0)
+    {
+        vec3 texel = texture(material.diffuseTex, v_texCoord).rgb;
+        s.ambient *= texel;
+        s.diffuse *= texel;
+        s.specular *= texture(material.specularTex, v_texCoord).rgb;
+    }
+    return s;
+}
+
+vec3 BlinnTerm(BlinnSurface s, vec3 toLight, vec3 color, float ambient, float diffuse,
+               float specular, float shadow, vec3 normal, vec3 toEye)
+{
+    vec3 halfway = normalize(toLight + toEye);
+    float lambert = max(dot(normal, toLight), 0.0);
+    float shine = lambert > 0.0 ? pow(max(dot(normal, halfway), 0.0), 32.0) : 0.0;
+    return color * (ambient * s.ambient +
+                    shadow * (diffuse * lambert * s.diffuse + specular * shine * s.specular));
+}
+
+vec3 BlinnLit(BlinnSurface s)
 {
     vec3 normal = normalize(v_normal);
     vec3 toEye = normalize(cameraPos - v_worldPos);
@@ -158,29 +284,43 @@ vec3 BlinnLit(vec3 baseColor, vec3 specularColor)
         if (dirLightArr[i].isActive != 0)
         {
             DirLight l = dirLightArr[i];
-            result += BlinnTerm(normalize(-l.dir), l.color, l.ambient, l.diffuse, l.specular,
-                                baseColor, specularColor, normal, toEye);
+            vec3 toLight = normalize(-l.dir);
+            result += BlinnTerm(s, toLight, l.color, l.ambient, l.diffuse, l.specular,
+                                DirShadow(i, normal, toLight), normal, toEye);
         }
         if (pointLightArr[i].isActive != 0)
         {
             PointLight l = pointLightArr[i];
             vec3 toLight = l.pos - v_worldPos;
             float falloff = RangeFalloff(length(toLight), l.maxDist);
-            result += falloff * BlinnTerm(normalize(toLight), l.color, l.ambient, l.diffuse,
-                                          l.specular, baseColor, specularColor, normal, toEye);
+            result += falloff * BlinnTerm(s, normalize(toLight), l.color, l.ambient, l.diffuse,
+                                          l.specular, PointShadow(i), normal, toEye);
         }
         if (spotLightArr[i].isActive != 0)
         {
             SpotLight l = spotLightArr[i];
             vec3 toLight = l.pos - v_worldPos;
-            float inCone = dot(normalize(-toLight), normalize(l.dir)) >= l.cutOffRad ? 1.0 : 0.0;
-            float falloff = RangeFalloff(length(toLight), l.maxDist) * inCone;
-            result += falloff * BlinnTerm(normalize(toLight), l.color, l.ambient, l.diffuse,
-                                          l.specular, baseColor, specularColor, normal, toEye);
+            float falloff = RangeFalloff(length(toLight), l.maxDist) * InSpotCone(l, toLight);
+            vec3 direction = normalize(toLight);
+            result += falloff * BlinnTerm(s, direction, l.color, l.ambient, l.diffuse, l.specular,
+                                          SpotShadow(i, normal, direction), normal, toEye);
         }
     }
     return result;
 }
+
+// Unlit, a Blinn-Phong fragment shows its diffuse colour.
+vec3 BlinnColor()
+{
+    BlinnSurface s = ReadBlinnSurface();
+    return u_isAffectedByLight != 0 ? BlinnLit(s) : s.diffuse;
+}
+// shared:blinn end
+
+// shared:pbr begin
+#define PI 3.14159265359
+// The prefiltered environment holds rising roughness in its mip levels 0 to 4.
+#define PREFILTER_LEVELS 4.0
 
 struct Surface
 {
@@ -188,17 +328,43 @@ struct Surface
     float metallic;
     float roughness;
     float ao;
+    vec3 normal;
 };
+
+// The vertex layout has no tangents: the frame of a normal map comes from how position and
+// texture coordinate change across the screen. A texel pointing into the surface (the black
+// default texture where a material has no map) leaves the normal as it is.
+vec3 MappedNormal(vec3 normal, vec3 texel)
+{
+    if (texel.b < 0.5)
+        return normal;
+    vec3 dp1 = dFdx(v_worldPos);
+    vec3 dp2 = dFdy(v_worldPos);
+    vec2 duv1 = dFdx(v_texCoord);
+    vec2 duv2 = dFdy(v_texCoord);
+    vec3 dp2perp = cross(dp2, normal);
+    vec3 dp1perp = cross(normal, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float size = max(dot(t, t), dot(b, b));
+    if (size < 1e-20)
+        return normal;
+    float scale = inversesqrt(size);
+    return normalize(mat3(t * scale, b * scale, normal) * (texel * 2.0 - 1.0));
+}
 
 Surface ReadSurface()
 {
     Surface s;
+    vec3 normal = normalize(v_normal);
+    s.normal = normal;
     if (materialIndex == 1)
     {
         s.albedo = texture(texPbrMaterial.albedoTex, v_texCoord).rgb;
         s.metallic = texture(texPbrMaterial.metallicTex, v_texCoord).r;
         s.roughness = texture(texPbrMaterial.roughnessTex, v_texCoord).r;
         s.ao = texture(texPbrMaterial.aoTex, v_texCoord).r;
+        s.normal = MappedNormal(normal, texture(texPbrMaterial.normalTex, v_texCoord).rgb);
     }
     else if (materialIndex == 2)
     {
@@ -206,6 +372,7 @@ Surface ReadSurface()
         s.metallic = texture(albedoPbrMaterial.metallicTex, v_texCoord).r;
         s.roughness = texture(albedoPbrMaterial.roughnessTex, v_texCoord).r;
         s.ao = texture(albedoPbrMaterial.aoTex, v_texCoord).r;
+        s.normal = MappedNormal(normal, texture(albedoPbrMaterial.normalTex, v_texCoord).rgb);
     }
     else if (materialIndex == 3)
     {
@@ -221,6 +388,8 @@ Surface ReadSurface()
         s.roughness = pbrMaterial.roughness;
         s.ao = pbrMaterial.ao;
     }
+    s.metallic = clamp(s.metallic, 0.0, 1.0);
+    s.roughness = clamp(s.roughness, 0.0, 1.0);
     return s;
 }
 
@@ -244,8 +413,16 @@ vec3 Fresnel(float cosTheta, vec3 f0)
     return f0 + (1.0 - f0) * pow(clamp(1.0 - cosTheta, 0.0, 1.0), 5.0);
 }
 
-vec3 Radiance(Surface s, vec3 n, vec3 v, vec3 l, vec3 radiance)
+vec3 FresnelRoughness(float cosTheta, vec3 f0, float roughness)
 {
+    return f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(clamp(1.0 - cosTheta, 0.0, 1.0), 5.0);
+}
+
+// What one light adds: its ambient share unshadowed, the rest as shadow lets it.
+vec3 Radiance(Surface s, vec3 v, vec3 l, vec3 color, float ambient, float diffuse,
+              float shadow)
+{
+    vec3 n = s.normal;
     vec3 h = normalize(v + l);
     float nv = max(dot(n, v), 0.0001);
     float nl = max(dot(n, l), 0.0);
@@ -254,69 +431,68 @@ vec3 Radiance(Surface s, vec3 n, vec3 v, vec3 l, vec3 radiance)
     vec3 specular = DistributionGGX(n, h, s.roughness) * GeometrySmith(nv, nl, s.roughness) * f /
                     max(4.0 * nv * nl, 0.0001);
     vec3 kd = (vec3(1.0) - f) * (1.0 - s.metallic);
-    return (kd * s.albedo / PI + specular) * radiance * nl;
+    return color * (ambient * s.albedo * s.ao +
+                    shadow * diffuse * (kd * s.albedo / PI + specular) * nl);
 }
 
 vec3 PbrLit(Surface s)
 {
-    vec3 n = normalize(v_normal);
+    vec3 n = s.normal;
     vec3 v = normalize(cameraPos - v_worldPos);
     vec3 result = vec3(0.0);
     for (int i = 0; i < MAX_LIGHTS; ++i)
     {
         if (dirLightArr[i].isActive != 0)
-            result += Radiance(s, n, v, normalize(-dirLightArr[i].dir),
-                               dirLightArr[i].color * dirLightArr[i].diffuse);
+        {
+            DirLight l = dirLightArr[i];
+            vec3 toLight = normalize(-l.dir);
+            result += Radiance(s, v, toLight, l.color, l.ambient, l.diffuse,
+                               DirShadow(i, n, toLight));
+        }
         if (pointLightArr[i].isActive != 0)
         {
-            vec3 toLight = pointLightArr[i].pos - v_worldPos;
-            float falloff = RangeFalloff(length(toLight), pointLightArr[i].maxDist);
-            result += Radiance(s, n, v, normalize(toLight),
-                               pointLightArr[i].color * pointLightArr[i].diffuse * falloff);
+            PointLight l = pointLightArr[i];
+            vec3 toLight = l.pos - v_worldPos;
+            float falloff = RangeFalloff(length(toLight), l.maxDist);
+            result += falloff * Radiance(s, v, normalize(toLight), l.color, l.ambient, l.diffuse,
+                                         PointShadow(i));
         }
         if (spotLightArr[i].isActive != 0)
         {
-            vec3 toLight = spotLightArr[i].pos - v_worldPos;
-            float inCone =
-                dot(normalize(-toLight), normalize(spotLightArr[i].dir)) >= spotLightArr[i].cutOffRad
-                    ? 1.0
-                    : 0.0;
-            float falloff = RangeFalloff(length(toLight), spotLightArr[i].maxDist) * inCone;
-            result += Radiance(s, n, v, normalize(toLight),
-                               spotLightArr[i].color * spotLightArr[i].diffuse * falloff);
+            SpotLight l = spotLightArr[i];
+            vec3 toLight = l.pos - v_worldPos;
+            float falloff = RangeFalloff(length(toLight), l.maxDist) * InSpotCone(l, toLight);
+            vec3 direction = normalize(toLight);
+            result += falloff * Radiance(s, v, direction, l.color, l.ambient, l.diffuse,
+                                         SpotShadow(i, n, direction));
         }
     }
-    // Ambient light from the environment.
-    vec3 ambient = texture(irradianceMap, n).rgb * s.albedo * s.ao * 0.03;
-    vec3 color = ambient + result;
+    // Ambient light from the environment: diffuse from the irradiance map, glossy from the
+    // prefiltered map at the surface's roughness, weighted by the BRDF table.
+    float nv = max(dot(n, v), 0.0);
+    vec3 f0 = mix(vec3(0.04), s.albedo, s.metallic);
+    vec3 f = FresnelRoughness(nv, f0, s.roughness);
+    vec3 kd = (vec3(1.0) - f) * (1.0 - s.metallic);
+    vec3 irradiance = texture(irradianceMap, n).rgb;
+    vec3 prefiltered =
+        textureLod(prefilterMap, reflect(-v, n), s.roughness * PREFILTER_LEVELS).rgb;
+    vec2 brdf = texture(brdfLUT, vec2(nv, s.roughness)).rg;
+    vec3 environment = (kd * irradiance * s.albedo + prefiltered * (f * brdf.x + brdf.y)) * s.ao;
+    vec3 color = environment + result;
     return color / (color + vec3(1.0));
 }
 
+// Unlit, a PBR fragment shows its albedo.
+vec3 PbrColor()
+{
+    Surface s = ReadSurface();
+    return u_isAffectedByLight != 0 ? PbrLit(s) : s.albedo;
+}
+// shared:pbr end
+
 void main()
 {
-    vec3 color;
-    if (material.index >= 0 || materialIndex < 0)
-    {
-        vec3 baseColor = material.diffuse;
-        vec3 specularColor = material.specular;
-        if (material.index == 0)
-        {
-            baseColor *= texture(material.diffuseTex, v_texCoord).rgb;
-            specularColor *= texture(material.specularTex, v_texCoord).rgb;
-        }
-        color = u_isAffectedByLight != 0 ? BlinnLit(baseColor, specularColor) : baseColor;
-    }
-    else
-    {
-        Surface s = ReadSurface();
-        color = u_isAffectedByLight != 0 ? PbrLit(s) : s.albedo;
-    }
-    if (u_fogActive != 0)
-    {
-        float visibility = v_fogVisibility;
-        if (u_fogIsCalcPerVertex == 0)
-            visibility = exp(-pow(length(cameraPos - v_worldPos) * u_fogDensity, 2.0));
-        color = mix(u_fogColor.rgb, color, clamp(visibility, 0.0, 1.0));
-    }
-    FragColor = vec4(color, u_alpha);
+    bool blinn = material.index >= 0 || materialIndex < 0;
+    vec3 color = blinn ? BlinnColor() : PbrColor();
+    FragColor = vec4(ApplyFog(color), u_alpha);
 }

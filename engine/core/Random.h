@@ -14,4 +14,8 @@ int Rand();
 // Restarts the sequence; the program never calls it, tests do.
 void SeedRand(uint32_t seed);
 
+// a + (b - a) * u / 2^32 for the next 32-bit draw u of a Mersenne twister seeded once per
+// thread from the random device; may equal b through float rounding.
+float RandomFloat(float a, float b);
+
 } // namespace TolvekEngine

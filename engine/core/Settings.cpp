@@ -1,6 +1,6 @@
 #include "engine/core/Settings.h"
 
-#include "engine/core/Utilities.h"
+#include "engine/core/strings/TextUtilities.h"
 
 #include <cctype>
 #include <cerrno>

@@ -4,16 +4,16 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/BlinnMaterial.h"
+#include "engine/graphics/GLContext.h"
+#include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/assets/ModelFile.h"
-#include "engine/graphics/GLContext.h"
-#include "engine/graphics/RenderScene.h"
-#include "engine/graphics/ShaderTable.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <glad/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -180,6 +180,8 @@ void RenderEngine::CreateBasicModels()
         model.Build(id, "", {mesh}, true);
         mModelManager.AddModel(model);
     }
+    mModelManager.AddInstanceModel(
+        InstanceModel("cube_instance_default", {MeshRenderer(basics[0].second)}));
 }
 
 void RenderEngine::InstallAssetLoaders()
@@ -189,8 +191,7 @@ void RenderEngine::InstallAssetLoaders()
     { MaterialManager::GetInstance().LoadMaterial(request.mPath); };
     loaders.mModel = [](const AssetRequest& request)
     { ModelManager::GetInstance().LoadModelWithId(request.mId, request.mPath); };
-    loaders.mInstanceModel = [](const AssetRequest& request)
-    {
+    loaders.mInstanceModel = [](const AssetRequest& request) {
         ModelManager::GetInstance().LoadInstanceModel(request.mId, request.mPath,
                                                       request.mMaterial);
     };
@@ -233,8 +234,10 @@ void RenderEngine::InitPostProcessing()
     mPostProcessing.Init(mShaders[kShaderPostProcessing]);
 }
 
-// The point-light shadow cube map: shadows are not drawn yet.
-void RenderEngine::InitPointShadowMap() {}
+void RenderEngine::InitPointShadowMap()
+{
+    mPointShadowMap.Init();
+}
 
 void RenderEngine::SetCameraUniforms(Camera& camera)
 {
@@ -286,6 +289,7 @@ void RenderEngine::Shutdown()
     ReleaseSkyboxes();
     ReleaseImageBasedLighting();
     ReleaseLineRenderers();
+    ReleaseShadowMaps();
     Release2D();
     mCameraManager.Clear();
     ReleaseDefaults();
@@ -320,6 +324,20 @@ void RenderEngine::ReleaseCameras()
 void RenderEngine::ReleaseModels()
 {
     mModelManager.Clear();
+    for (IModel* model : mExternalModels)
+        model->Destroy();
+    mExternalModels.clear();
+}
+
+void RenderEngine::AddExternalModel(IModel* model)
+{
+    if (std::find(mExternalModels.begin(), mExternalModels.end(), model) == mExternalModels.end())
+        mExternalModels.push_back(model);
+}
+
+void RenderEngine::RemoveExternalModel(IModel* model)
+{
+    std::erase(mExternalModels, model);
 }
 
 void RenderEngine::ReleaseSkyboxes()
@@ -327,8 +345,6 @@ void RenderEngine::ReleaseSkyboxes()
     for (SkyboxRenderer& skybox : mSkyboxes)
         skybox.Destroy();
 }
-
-void RenderEngine::ReleaseImageBasedLighting() {}
 
 void RenderEngine::ReleaseLineRenderers()
 {
@@ -427,14 +443,6 @@ const std::string* RenderEngine::CurrentSkyboxPath() const
     return &mSkyboxes[index].mFilePath;
 }
 
-void RenderEngine::UpdateRenderables()
-{
-    if (!mInitialised)
-        return;
-    ResolveRenderables(*this);
-    UpdateSpriteMaterials();
-}
-
 void RenderEngine::ClearWindow()
 {
     if (!mInitialised)
@@ -460,8 +468,13 @@ void RenderEngine::ClearRenderers()
     mGrid.Clear();
     mLines.Clear();
     mDebugLines.Clear();
-    for (IModel* model : mModelList)
-        model->Clear();
+    ClearInstanceModels();
+}
+
+void RenderEngine::ClearInstanceModels()
+{
+    for (InstanceModel& model : mModelManager.mInstanceModels)
+        model.Clear();
 }
 
 void RenderEngine::OnWindowResize(int width, int height)
@@ -491,9 +504,15 @@ void RenderEngine::OnWindowResize(int width, int height)
 
 void RenderEngine::ClearSceneLights()
 {
-    mPointLights.clear();
-    mDirectionalLights.clear();
-    mSpotLights.clear();
+    // A directional map alone holds 256 MiB: dropping the records without their GL objects
+    // would leak that on every scene change.
+    mLights.Clear();
+}
+
+void RenderEngine::ReleaseShadowMaps()
+{
+    mLights.Clear();
+    mPointShadowMap.Release();
 }
 
 } // namespace TolvekEngine

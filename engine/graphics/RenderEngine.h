@@ -5,13 +5,17 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/GBuffer.h"
+#include "engine/graphics/IModel.h"
 #include "engine/graphics/InstanceGizmo.h"
 #include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/Mesh2DRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/PostProcessing.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/ShadowMaps.h"
 #include "engine/graphics/SkyboxRenderer.h"
 #include "engine/graphics/TextRenderer.h"
 #include "engine/graphics/assets/ModelManager.h"
@@ -22,6 +26,8 @@
 #include <vector>
 
 struct CameraComponent;
+struct RenderComponent;
+class GhostObject;
 
 namespace TolvekEngine
 {
@@ -33,6 +39,11 @@ namespace TolvekEngine
 class RenderEngine : public Singleton<RenderEngine>
 {
 public:
+    // The lit programs' shadow sampler arrays ("dirShadow", "spotShadow", "pointShadow") hold
+    // this many maps per light type: with the material and lighting samplers a fragment stage
+    // stays within the 32 samplers a driver may limit it to.
+    static constexpr int kShadowMapsPerLightType = 4;
+
     // Start-up, once, after the window and its context exist: loads the OpenGL functions
     // through the current context, sets the GL state, builds the shader table and the engine
     // camera. Throws std::runtime_error ("FAIL TO LOAD GLAD", "FAIL TO LOAD FREETYPE") when
@@ -47,6 +58,11 @@ public:
     Camera& GetCamera(unsigned index);
     // The viewport becomes the whole window.
     void ResetViewport();
+    // Models that other systems own and initialise: Shutdown destroys their GL objects with the
+    // engine's own, while the context exists, and forgets them. Adding one twice keeps one
+    // entry; removing one that is not listed does nothing.
+    void AddExternalModel(IModel* model);
+    void RemoveExternalModel(IModel* model);
 
     // Index of the loaded skybox with exactly that path, -1 when none.
     int FindSkybox(const std::string& path) const;
@@ -64,9 +80,31 @@ public:
     // faces could not be loaded), null when it asked for none.
     const std::string* CurrentSkyboxPath() const;
 
-    // Resolves the model, material and instance indices of render components whose changed
-    // flag is set or whose index is still -1.
+    // Once per frame: resolves the model and material slots of the visible, active, dynamic
+    // render components that are changed or still unresolved (a model found refreshes the
+    // component's bounds and marks its Transform changed), the instance-model slots of enabled
+    // instance mesh components, and the material slots of sprites. Ids not loaded stay -1 and
+    // are looked up again the next frame.
     void UpdateRenderables();
+    // Switches the component to the model of that id, taking its material slot afresh; an id
+    // that is not loaded logs "RenderEngine::UpdateModel (Model not found) " and the id and
+    // changes nothing. The bounds are left as they were.
+    void UpdateModel(RenderComponent& component, const std::string& id);
+    // Switches the component to the material of that id; an id that is not loaded logs
+    // "RenderEngine::UpdateMaterial (material not found) " and the id and changes nothing.
+    void UpdateMaterial(RenderComponent& component, const std::string& id);
+    // The visible flag of every render component of an entity with a Transform.
+    void SetAllVisible(bool visible);
+    // Draws with the program of the slot, which the caller has made current: in the opaque lit
+    // call every instance model, then the render components that are active, visible, have a
+    // model and match additive and lit; each only when its material uses that program (the
+    // shadow programs take every material but the 2D one). A material slot of -1, outside the
+    // table or free draws the default material.
+    void DrawRenderables(int slot, bool additive, bool lit);
+    // Binds the image-based-lighting maps and points the program's "irradianceMap",
+    // "prefilterMap" and "brdfLUT" samplers at them; without a current skybox (or before its
+    // maps exist) at the black defaults of their kinds. The program is current.
+    void BindImageBasedLighting(const Shader& shader);
     // Draws the scene through the camera into framebuffer (0 is the window); the
     // post-processing target is 0 for the game and 1 for the editor's game view.
     void RenderGameScene(const CameraComponent& camera, const float3& cameraPosition,
@@ -91,18 +129,46 @@ public:
     // The frame's state reset after the scene draw: no vertex array, program 0, and the
     // default 2D texture on unit 0.
     void ResetFrameState();
-    // Resets the per-frame content of every renderer and model.
+    // Resets the per-frame content of the grid, the line renderers and every instance model.
     void ClearRenderers();
     // The window's client area changed (the size is already stored in the application): the
     // viewport, every camera's framebuffer, the screen targets, camera 0's projection on
     // every program, the 2D anchors and the screen scales.
     void OnWindowResize(int width, int height);
-    // The scene clear: the light tables are emptied.
+    // The scene clear: every shadow map is deleted, its texture unit given back, and the
+    // light tables are emptied.
     void ClearSceneLights();
+
+    // The depth pass of every active shadow-casting light into its map (made the first time
+    // the light casts), each followed by binding returnFramebuffer again. The caller culls
+    // front faces around the call and sets its own viewport afterwards.
+    void RenderShadowMaps(unsigned returnFramebuffer);
+    // For the current program: binds the shadow map of every active light that has one on its
+    // unit and points "dirShadow[k]", "spotShadow[i]" or "pointShadow[j]" at it, k, i and j
+    // counting the active lights of each type in the order the light arrays do; uploads the
+    // directional and spot light-space matrices under the same indices.
+    void BindShadowMaps(const Shader& shader);
+    // The depth pass of one directional or spot light into its map, then returnFramebuffer
+    // is bound again. Entity -1, or a light whose direction gives no view, draws nothing.
+    void RenderDirShadow(DirShadowMap& map, int entity, unsigned returnFramebuffer);
+    void RenderSpotShadow(SpotShadowMap& map, int entity, unsigned returnFramebuffer);
 
     // Binds the 1x1 default textures on their units again (2D on 0, cube map on 1), for a
     // pass that bound something else there.
     void RestoreDefaultTextures();
+
+    // Culling by a camera: the render components (and skinned or frame-animated models) whose
+    // entity owns a collision object reaching between the camera's four side planes become
+    // visible, the other such components invisible; components of entities without a collision
+    // object stay visible. Then the newly visible components are resolved. Without a physics
+    // broadphase it logs "Culling: Broadphase invalid. Skipping...." and changes nothing.
+    void CullRenderables(const float4x4& view, const float4x4& projection);
+    // Culling by a trigger volume: only the render components of the solid bodies overlapping
+    // the ghost (and of entities without a collision object) stay visible, then resolved.
+    void CullToGhost(const GhostObject& ghost);
+    // Drops the per-frame instances of every instance model, in list order; the persistent
+    // ones stay.
+    void ClearInstanceModels();
 
     // An engine camera's view, position, projection, fog and "u_shadowActive" 1 on every
     // usable program.
@@ -130,10 +196,13 @@ public:
     std::vector<std::shared_ptr<InstanceGizmo>> mInstanceGizmos;
     GridRenderer mGrid;
 
-    // Lights by entity; emptied by every scene clear.
-    std::unordered_map<int, int> mPointLights;
-    std::unordered_map<int, int> mDirectionalLights;
-    std::unordered_map<int, int> mSpotLights;
+    // No pass makes G-buffer textures; their units (0) are what the lit programs receive.
+    GBuffer mGBuffer;
+
+    // The shadow maps of the scene's lights by entity; emptied by every scene clear.
+    ShadowMapSet mLights;
+    // A point-light cube map made at start-up; no pass draws into it.
+    OmniShadowCubemap mPointShadowMap;
 
     // Draws the one quad of every 2D sprite.
     Mesh2DRenderer mQuadRenderer;
@@ -141,14 +210,23 @@ public:
     std::vector<Font> mFonts;
     TextRenderer mTextRenderer;
     PostProcessing mPostProcessing;
+    // The image-based lighting of the skybox made current last; empty until then. The
+    // irradiance and prefiltered cube maps are redrawn whenever a skybox becomes current; the
+    // BRDF table depends on no skybox and is drawn once.
+    Texture mIrradianceMap;
+    Texture mPrefilterMap;
+    Texture mBrdfLut;
+    // The cube the maps are captured through, made at the first precomputation: importing it
+    // again at each one would cost more than drawing the maps.
+    MeshRenderer mCaptureCube;
 
     bool mCullingEnabled = true;
     LineRenderer<1000> mLines{5.0f};
     DebugLineRenderer mDebugLines{5.0f};
-    std::vector<IModel*> mModelList;
 
     MaterialManager mMaterialManager;
     ModelManager mModelManager;
+    std::vector<IModel*> mExternalModels;
     CameraManager mCameraManager;
 
     int mInitialHeight = 0;
@@ -197,6 +275,7 @@ private:
     void ReleaseSkyboxes();
     void ReleaseImageBasedLighting();
     void ReleaseLineRenderers();
+    void ReleaseShadowMaps();
     void Release2D();
     void ReleaseDefaults();
 
@@ -204,19 +283,44 @@ private:
     // fill, in their order.
     void SetLightUniforms(const Shader& shader);
     void SetGBufferUniforms(const Shader& shader);
-    void RenderShadowMaps(unsigned returnFramebuffer);
     void DrawGameGeometry(const CameraComponent& camera);
     void DrawEditorGeometry(Camera& camera);
     void DrawLightGizmos();
+    // The three image-based-lighting maps from the skybox at that index (nothing for -1). A
+    // capture that cannot be made is logged and the previous maps stay.
     void PrecomputeIBL(int skybox);
+    // The point-light depth pass into the six faces of its cube map.
+    void RenderPointShadow(PointShadowMap& map, int entity, unsigned returnFramebuffer);
+    // What a depth pass draws with the current depth program: every visible render component
+    // that is not additive (lit ones first or last) and every animation.
+    void DrawShadowCasters(const Shader& shader, bool litFirst);
+    // The casters of a point or directional light: those overlapping its trigger volume when
+    // it has one, otherwise all.
+    void CullToLightVolume(int entity);
 
     // Steps 1 to 12 of a scene draw with the camera's values.
     struct SceneView;
     void DrawScene(const SceneView& view);
 
-    // Pass 3 of UpdateRenderables: the material index of every sprite that is unresolved or
-    // changed.
+    // The three passes of UpdateRenderables, in their order. Pass 3: the material index of
+    // every sprite that is unresolved or changed.
+    void ResolveRenderComponents();
+    void ResolveInstanceMeshes();
     void UpdateSpriteMaterials();
+
+    // The lit pass that both geometry entry points share, through the camera's matrices:
+    // culling (or every component visible with culling off), opaque then additive models of
+    // the basic and pbr programs, then the skinned models.
+    void DrawLitGeometry(const float4x4& view, const float4x4& projection);
+    // Every shadow sampler of the program on the default unit of its kind, so that a light
+    // without a shadow map still names a texture; the shadow maps bound after it take over.
+    void BindShadowSamplerDefaults(const Shader& shader);
+    // The material in the slot; the default material for -1, a slot outside the table or a
+    // free one.
+    Material* DrawMaterial(int slot);
+    // Every material sampler of the program on the default 2D unit, after a material's draw
+    // unbound its textures (a program starts so after its link).
+    void ResetMaterialSamplers(const Shader& shader);
 
     void* mFreeType = nullptr;
 };

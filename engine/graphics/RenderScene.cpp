@@ -1,18 +1,19 @@
-#include "engine/graphics/RenderScene.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/components/CameraComponent.h"
-#include "engine/core/components/InstanceMeshComponent.h"
 #include "engine/core/components/RenderComponent.h"
+#include "engine/core/components/Transform.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/graphics/ShaderTable.h"
+#include "engine/systems/AnimationSystem.h"
 #include "engine/systems/ParticleSystem.h"
 
 #include <glad/gl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace TolvekEngine
 {
@@ -229,52 +230,174 @@ void RenderEngine::DrawPostProcessing(const float4x4& orthographic, unsigned col
     glUseProgram(0);
 }
 
-// The light arrays: lights are not uploaded yet.
-void RenderEngine::SetLightUniforms(const Shader&) {}
-
-// The G-buffer samplers: no G-buffer is made yet.
-void RenderEngine::SetGBufferUniforms(const Shader&) {}
-
-// Shadow maps are not drawn yet.
-void RenderEngine::RenderShadowMaps(unsigned) {}
-
-// The lit geometry passes: render components are not drawn yet.
-void RenderEngine::DrawGameGeometry(const CameraComponent&) {}
-
-void RenderEngine::DrawEditorGeometry(Camera&) {}
-
-// The editor's light markers: lights are not drawn yet.
-void RenderEngine::DrawLightGizmos() {}
-
-// Image-based lighting from the current skybox: not precomputed yet.
-void RenderEngine::PrecomputeIBL(int) {}
-
-void ResolveRenderables(RenderEngine& render)
+void RenderEngine::DrawGameGeometry(const CameraComponent& camera)
 {
+    DrawLitGeometry(camera.mViewMatrix, camera.mPerspectiveMatrix);
+}
+
+void RenderEngine::DrawEditorGeometry(Camera& camera)
+{
+    DrawLitGeometry(camera.mViewMatrix, camera.mPerspectiveMatrix);
+}
+
+void RenderEngine::BindShadowSamplerDefaults(const Shader& shader)
+{
+    const std::pair<const char*, int> arrays[] = {{"dirShadow", kDefault2DTextureUnit},
+                                                  {"spotShadow", kDefault2DTextureUnit},
+                                                  {"pointShadow", kDefaultCubeTextureUnit}};
+    for (int i = 0; i < kShadowMapsPerLightType; ++i)
+    {
+        for (const auto& [array, unit] : arrays)
+        {
+            char name[32];
+            std::snprintf(name, sizeof(name), "%s[%d]", array, i);
+            glUniform1i(glGetUniformLocation(shader.mProgram, name), unit);
+        }
+    }
+}
+
+namespace
+{
+
+// The sampler uniforms of every material class, by the program family that declares them.
+constexpr const char* kBlinnSamplers[] = {"material.diffuseTex", "material.specularTex"};
+constexpr const char* kPbrSamplers[] = {
+    "texPbrMaterial.albedoTex",       "texPbrMaterial.metallicTex",
+    "texPbrMaterial.roughnessTex",    "texPbrMaterial.normalTex",
+    "texPbrMaterial.aoTex",           "albedoPbrMaterial.metallicTex",
+    "albedoPbrMaterial.roughnessTex", "albedoPbrMaterial.normalTex",
+    "albedoPbrMaterial.aoTex",        "albedoTexPbrMaterial.albedoTex"};
+
+template <std::size_t N> void PointAtDefault2D(unsigned program, const char* const (&names)[N])
+{
+    for (const char* name : names)
+        glUniform1i(glGetUniformLocation(program, name), kDefault2DTextureUnit);
+}
+
+bool IsShadowSlot(int slot)
+{
+    return slot >= kShaderPointShadow && slot <= kShaderSpotShadow;
+}
+
+} // namespace
+
+void RenderEngine::ResetMaterialSamplers(const Shader& shader)
+{
+    // A material leaves its samplers on its textures' units, which its unbind empties, and
+    // the next material sets only the samplers it has textures for.
+    if (shader.mIndex == kShaderBasic || shader.mIndex == kShaderSkeletalAnimation)
+        PointAtDefault2D(shader.mProgram, kBlinnSamplers);
+    if (shader.mIndex == kShaderPbr || shader.mIndex == kShaderSkeletalAnimation)
+        PointAtDefault2D(shader.mProgram, kPbrSamplers);
+}
+
+Material* RenderEngine::DrawMaterial(int slot)
+{
+    if (const std::shared_ptr<Material>& material = mMaterialManager.GetMaterial(slot))
+        return material.get();
+    return mMaterialManager.GetMaterial(0).get();
+}
+
+void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
+{
+    if (slot < 0 || static_cast<std::size_t>(slot) >= mShaders.size())
+        return;
+    const Shader& shader = mShaders[slot];
+    shader.SetInt(lit ? 1 : 0, "u_isAffectedByLight");
+    BindImageBasedLighting(shader);
+    const bool shadowPass = IsShadowSlot(slot);
+    const auto passes = [&](const Material& material)
+    {
+        const int program = material.GetShaderIndex();
+        return shadowPass ? program != kShaderBasic2D : program == slot;
+    };
+
+    // Instance models have neither an additive nor a lit flag: they draw once per program, in
+    // its opaque lit call, rather than once in each of the four calls of a pass.
+    if (!additive && lit)
+    {
+        for (InstanceModel& model : mModelManager.mInstanceModels)
+        {
+            Material* material = DrawMaterial(model.mMaterialIndex);
+            if (material == nullptr || !passes(*material))
+                continue;
+            material->SetUniforms(shader, 1.0f);
+            material->BindTextures();
+            model.Draw();
+            material->UnbindTextures();
+            ResetMaterialSamplers(shader);
+        }
+    }
+
     auto& registry = ECSWorld::GetInstance().mRegistry;
-    if (auto list = registry.GetComponentList<RenderComponent>())
+    const auto view = registry.GetView<RenderComponent, Transform>();
+    for (auto it = view.begin(); it != view.end(); ++it)
     {
-        for (int slot = 0; slot < list->mCount; ++slot)
+        const RenderComponent& component = it.template Get<RenderComponent>();
+        if (component.mForceNotActive || !component.mIsVisible || component.mModelIndex == -1 ||
+            component.mIsAdditive != additive || component.mIsAffectedByLight != lit)
+            continue;
+        if (mModelManager.GetModel(component.mModelIndex) == nullptr)
+            continue;
+        Material* material = DrawMaterial(component.mMaterialIndex);
+        if (material == nullptr || !passes(*material))
+            continue;
+        material->SetUniforms(shader, component.mAlpha);
+        material->BindTextures();
+        Transform& transform = it.template Get<Transform>();
+        if (transform.mDirty)
         {
-            RenderComponent& value = list->mData[slot];
-            if (!list->IsDirty(list->mDense[slot]) && value.mModelIndex != -1)
+            ComputeModelMatrix(transform.mPosition, transform.mQuat, transform.mScale,
+                               transform.mModel);
+            transform.mDirty = false;
+        }
+        Model& model = mModelManager.mModels[mModelManager.mModelSlots[component.mModelIndex]];
+        model.SetModelMatrix(transform.mModel);
+        for (MeshRenderer& renderer : *model.mRenderers)
+            renderer.Draw();
+        material->UnbindTextures();
+        ResetMaterialSamplers(shader);
+    }
+}
+
+void RenderEngine::DrawLitGeometry(const float4x4& view, const float4x4& projection)
+{
+    if (mCullingEnabled)
+        CullRenderables(view, projection);
+    else
+        SetAllVisible(true);
+
+    constexpr int kLitSlots[] = {kShaderBasic, kShaderPbr};
+    for (const bool additive : {false, true})
+    {
+        // Additive models add their colour to what the opaque ones left.
+        if (additive)
+            glBlendFunc(GL_ONE, GL_ONE);
+        for (const int slot : kLitSlots)
+        {
+            const Shader& shader = mShaders[slot];
+            if (!shader.IsUsable())
                 continue;
-            value.mModelIndex = render.mModelManager.GetModelIndex(value.mName.ToString());
-            value.mMaterialIndex =
-                render.mMaterialManager.GetMaterialIndex(value.mMaterialName.ToString());
+            glUseProgram(shader.mProgram);
+            BindShadowSamplerDefaults(shader);
+            BindShadowMaps(shader);
+            DrawRenderables(slot, additive, false);
+            DrawRenderables(slot, additive, true);
+            glUseProgram(0);
         }
     }
-    if (auto list = registry.GetComponentList<InstanceMeshComponent>())
-    {
-        for (int slot = 0; slot < list->mCount; ++slot)
-        {
-            InstanceMeshComponent& value = list->mData[slot];
-            if (!list->IsDirty(list->mDense[slot]) && value.mInstanceModelIndex != -1)
-                continue;
-            value.mInstanceModelIndex =
-                render.mModelManager.GetInstanceModelIndex(value.mName.ToString());
-        }
-    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    const Shader& skinned = mShaders[kShaderSkeletalAnimation];
+    if (!skinned.IsUsable())
+        return;
+    glUseProgram(skinned.mProgram);
+    BindImageBasedLighting(skinned);
+    BindShadowSamplerDefaults(skinned);
+    BindShadowMaps(skinned);
+    AnimationSystem::GetInstance().Draw(skinned);
+    ResetMaterialSamplers(skinned);
+    glUseProgram(0);
 }
 
 } // namespace TolvekEngine

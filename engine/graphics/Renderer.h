@@ -26,12 +26,4 @@ public:
     unsigned mEBO = 0;
 };
 
-// A drawable model with per-frame state (instances, bone matrices).
-class IModel
-{
-public:
-    virtual ~IModel() = default;
-    virtual void Clear() = 0;
-};
-
 } // namespace TolvekEngine

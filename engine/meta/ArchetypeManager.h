@@ -39,6 +39,12 @@ public:
     std::string FindPrefabOf(int entity) const;
     // The scene clear: every instance set goes; paths stay.
     void ClearInstances() { mInstances.clear(); }
+    // Forgets every template path and instance, as at start-up.
+    void Clear()
+    {
+        mPaths.clear();
+        mInstances.clear();
+    }
 
     // Prefab files. SaveArchetype stores the entity tree as the prefab's templates, refreshes
     // its live instances and writes the file; false when the file could not be written.

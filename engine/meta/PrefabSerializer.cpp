@@ -6,7 +6,7 @@
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
-#include "engine/core/Utilities.h"
+#include "engine/core/FileUtilities.h"
 #include "engine/core/components/RenderComponent.h"
 #include "engine/core/components/SkeletalAnimationComponent.h"
 #include "engine/core/ecs/ECSWorld.h"

@@ -21,7 +21,7 @@ ISerializerHelper* Serializer::FindComponentHelper(std::type_index type) const
     return Find(mComponentHelpers, type);
 }
 
-ISerializerHelper* Serializer::FindComponentHelper(const std::string& name) const
+ISerializerHelper* Serializer::FindComponentHelper(std::string_view name) const
 {
     return Find(mComponentHelpersByName, name);
 }
@@ -31,7 +31,7 @@ ISerializerHelper* Serializer::FindScriptHelper(std::type_index type) const
     return Find(mScriptHelpers, type);
 }
 
-ISerializerHelper* Serializer::FindScriptHelper(const std::string& name) const
+ISerializerHelper* Serializer::FindScriptHelper(std::string_view name) const
 {
     return Find(mScriptHelpersByName, name);
 }

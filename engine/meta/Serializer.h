@@ -10,6 +10,7 @@
 #include "engine/meta/TypeDetail.h"
 #include "engine/systems/AnimatorData.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -189,16 +190,20 @@ public:
 
     // The adaptor under a type or a short name; null when there is none.
     ISerializerHelper* FindComponentHelper(std::type_index type) const;
-    ISerializerHelper* FindComponentHelper(const std::string& name) const;
+    ISerializerHelper* FindComponentHelper(std::string_view name) const;
     ISerializerHelper* FindScriptHelper(std::type_index type) const;
-    ISerializerHelper* FindScriptHelper(const std::string& name) const;
+    ISerializerHelper* FindScriptHelper(std::string_view name) const;
 
     // The two entries of a type share one adaptor object. Insertion order is registration
     // order, so any walk over a map meets the types in the same order on every run.
     OrderedMap<std::type_index, std::shared_ptr<ISerializerHelper>> mComponentHelpers;
-    OrderedMap<std::string, std::shared_ptr<ISerializerHelper>> mComponentHelpersByName;
+    OrderedMap<std::string, std::shared_ptr<ISerializerHelper>, TransparentStringHash,
+               std::equal_to<>>
+        mComponentHelpersByName;
     OrderedMap<std::type_index, std::shared_ptr<ISerializerHelper>> mScriptHelpers;
-    OrderedMap<std::string, std::shared_ptr<ISerializerHelper>> mScriptHelpersByName;
+    OrderedMap<std::string, std::shared_ptr<ISerializerHelper>, TransparentStringHash,
+               std::equal_to<>>
+        mScriptHelpersByName;
 
     // The file readers and writers (scenes, prefabs, animators) are declared in blocks of
     // their own below this line.

@@ -2,9 +2,11 @@
 
 #include "engine/core/Logger.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include <imgui.h>
@@ -157,11 +159,38 @@ void TypeDetail::Write(const void* value, JsonWriter& writer) const
     writer.StartObject();
     for (const Member& member : mMembers)
     {
-        writer.Key(member.mName);
+        writer.Key(member.mName, member.mNameLength);
         member.mType->Write(At(value, member.mOffset), writer);
     }
     writer.EndObject();
 }
+
+namespace
+{
+
+// Names are a few characters long: a plain loop beats a call to memcmp here.
+bool NameIs(const TypeDetail::Member& member, const JsonValue& key)
+{
+    const std::uint32_t length = key.GetStringLength();
+    if (length != member.mNameLength)
+    {
+        return false;
+    }
+    const char* text = key.GetString();
+    for (std::uint32_t i = 0; i < length; ++i)
+    {
+        if (text[i] != member.mName[i])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Records with up to this many members keep their search state on the stack.
+constexpr std::size_t kInlineMembers = 64;
+
+} // namespace
 
 void TypeDetail::Read(void* value, const JsonValue& json) const
 {
@@ -169,13 +198,57 @@ void TypeDetail::Read(void* value, const JsonValue& json) const
     {
         return;
     }
-    for (const Member& member : mMembers)
+    const std::size_t count = mMembers.size();
+    if (count == 0)
     {
-        // FindMember yields the first of duplicate keys.
-        const auto it = json.FindMember(member.mName);
-        if (it != json.MemberEnd())
+        return;
+    }
+    const JsonValue* inlineFound[kInlineMembers];
+    std::unique_ptr<const JsonValue*[]> heapFound;
+    const JsonValue** found = inlineFound;
+    if (count > kInlineMembers)
+    {
+        heapFound = std::make_unique<const JsonValue*[]>(count);
+        found = heapFound.get();
+    }
+    std::fill_n(found, count, nullptr);
+
+    // One walk over the object finds each member's first key. A file as the writer left it
+    // holds the keys in member order, so the member after the last one found is tried first
+    // and the search along the list is the exception. The values are then read in member
+    // order, as a look-up per member would read them.
+    std::size_t next = 0;
+    std::size_t left = count;
+    for (const auto& entry : json.GetObject())
+    {
+        std::size_t index = next;
+        if (index >= count || !NameIs(mMembers[index], entry.name))
         {
-            member.mType->Read(At(value, member.mOffset), it->value);
+            index = 0;
+            while (index < count && !NameIs(mMembers[index], entry.name))
+            {
+                ++index;
+            }
+            if (index == count)
+            {
+                continue;
+            }
+        }
+        next = index + 1;
+        if (found[index] == nullptr)
+        {
+            found[index] = &entry.value;
+            if (--left == 0)
+            {
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (found[i] != nullptr)
+        {
+            mMembers[i].mType->Read(At(value, mMembers[i].mOffset), *found[i]);
         }
     }
 }
@@ -290,10 +363,15 @@ void WriteVector(const float* components, int count, JsonWriter& writer)
     writer.StartObject();
     for (int i = 0; i < count; ++i)
     {
-        writer.Key(kVectorKeys[i]);
+        writer.Key(kVectorKeys[i], 1);
         TolvekEngine::WriteFloat(writer, components[i]);
     }
     writer.EndObject();
+}
+
+bool KeyIsLetter(const JsonValue& key, char letter)
+{
+    return key.GetStringLength() == 1 && key.GetString()[0] == letter;
 }
 
 void ReadVector(float* components, int count, const JsonValue& json)
@@ -302,8 +380,19 @@ void ReadVector(float* components, int count, const JsonValue& json)
     {
         return;
     }
+    // While the keys stand as the writer puts them ("x", "y", ... from the first on), each is
+    // the first of its name and is taken where it stands; after any other key, by look-up.
+    auto it = json.MemberBegin();
+    bool inOrder = true;
     for (int i = 0; i < count; ++i)
     {
+        if (inOrder && it != json.MemberEnd() && KeyIsLetter(it->name, kVectorKeys[i][0]))
+        {
+            ReadFloat(it->value, components[i]);
+            ++it;
+            continue;
+        }
+        inOrder = false;
         ReadComponent(json, kVectorKeys[i], components[i]);
     }
 }
@@ -395,7 +484,7 @@ void TypeDetail_EnumString::Write(const void* value, JsonWriter& writer) const
 {
     const auto& options = *static_cast<const EnumString*>(value);
     writer.StartObject();
-    writer.Key("selectedIndex");
+    writer.Key("selectedIndex", sizeof("selectedIndex") - 1);
     writer.Uint(static_cast<std::uint32_t>(options.mSelectedIndex));
     writer.EndObject();
 }

@@ -54,11 +54,14 @@ public:
         const char* mName;
         std::size_t mOffset;
         const Base* mType;
+        // The length of mName, so that matching a key compares lengths before characters.
+        std::uint32_t mNameLength;
     };
 
     explicit TypeDetail(std::int32_t typeId) : Base(typeId, "") {}
 
     void Write(const void* value, JsonWriter& writer) const override;
+    // Each member from the first key that names it; absent members keep their values.
     void Read(void* value, const JsonValue& json) const override;
     bool Inspect(void* value, const char* label) const override;
 

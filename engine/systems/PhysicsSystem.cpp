@@ -243,6 +243,12 @@ void PhysicsSystem::SyncToPhysics()
                     childTransform.mDirty = true;
                     const btQuaternion turned = ToBullet(childTransform.mQuat) * dq;
                     childTransform.mQuat = FromBullet(turned);
+                    // Pass 1 placed the child's picking box before this move; without this
+                    // the box would trail its model by a frame, and the culling would hide a
+                    // fast child at the edge of the view.
+                    const PickingComponent* picking = ValueOf(pickings, child);
+                    if (picking != nullptr && IsFinite(childTransform))
+                        FollowTransform(*picking, child, childTransform);
                 }
             }
         }

@@ -1,5 +1,5 @@
 #include "engine/core/FileSystem.h"
-#include "engine/core/Utilities.h"
+#include "engine/core/FileUtilities.h"
 #include "platform/EventInjection.h"
 #include "platform/Events.h"
 #include "platform/KeyCodes.h"

@@ -2,7 +2,7 @@
 #include "platform/MessageBox.h"
 #include "tests/support/ShellSupport.h"
 
-#include "engine/core/Utilities.h"
+#include "engine/core/Dialogs.h"
 
 #include <SDL2/SDL.h>
 #include <glad/gl.h>

@@ -25,13 +25,7 @@ inline void RegisterTypesOnce()
 // Drops the asset loads queued by the scene readers.
 inline void DropQueuedAssets()
 {
-    auto& loader = TolvekEngine::AssetsLoader::GetInstance();
-    loader.mMaterials.clear();
-    loader.mModels.clear();
-    loader.mInstanceModels.clear();
-    loader.mSkeletalModels.clear();
-    loader.mAnimators.clear();
-    loader.mPending = 0;
+    TolvekEngine::AssetsLoader::GetInstance().Clear();
 }
 
 } // namespace TolvekTest

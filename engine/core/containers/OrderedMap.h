@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -16,10 +17,14 @@ namespace TolvekEngine
 // they were registered; an unordered_map would make that order depend on the library's
 // hashing. Entries are only ever added or replaced in place (replacing keeps the position).
 // Entries live in a deque, so references to them stay valid when later entries are added.
+// With a transparent Hash and KeyEqual (TransparentStringHash, std::equal_to<>), find takes
+// any key form the two accept, such as a string_view for string keys, without building a K.
 //
 // Version() changes with every access that can change an entry (any non-const access), so that
 // an index built from the map can tell when it has to be built again.
-template <typename K, typename V, typename Hash = std::hash<K>> class OrderedMap
+template <typename K, typename V, typename Hash = std::hash<K>,
+          typename KeyEqual = std::equal_to<K>>
+class OrderedMap
 {
 public:
     using key_type = K;
@@ -51,6 +56,12 @@ public:
         return it == mIndex.end() ? mEntries.end() : mEntries.begin() + it->second;
     }
     const_iterator find(const K& key) const
+    {
+        auto it = mIndex.find(key);
+        return it == mIndex.end() ? mEntries.end() : mEntries.begin() + it->second;
+    }
+    template <typename Q, typename H = Hash, typename = typename H::is_transparent>
+    const_iterator find(const Q& key) const
     {
         auto it = mIndex.find(key);
         return it == mIndex.end() ? mEntries.end() : mEntries.begin() + it->second;
@@ -108,8 +119,18 @@ public:
 
 private:
     std::deque<value_type> mEntries;
-    std::unordered_map<K, std::size_t, Hash> mIndex;
+    std::unordered_map<K, std::size_t, Hash, KeyEqual> mIndex;
     std::uint64_t mVersion = 0;
+};
+
+// The hash of string keys that may be looked up by string_view.
+struct TransparentStringHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept
+    {
+        return std::hash<std::string_view>{}(text);
+    }
 };
 
 } // namespace TolvekEngine

@@ -52,6 +52,11 @@ void WriteString(JsonWriter& writer, std::string_view text);
 // false on a syntax error, which DescribeJsonParseError then names.
 bool ParseJsonDocument(rapidjson::Document& document, std::string_view text);
 
+// The same parse done inside the text itself: strings are decoded where they stand instead of
+// being copied out, so the document refers into text, which must outlive it and is changed.
+// The text ends at its first NUL character, as the parse above also treats a NUL as the end.
+bool ParseJsonDocumentInPlace(rapidjson::Document& document, std::string& text);
+
 // "<rapidjson's message> at offset <n>" for a document whose parse failed.
 std::string DescribeJsonParseError(const rapidjson::Document& document);
 

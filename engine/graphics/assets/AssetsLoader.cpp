@@ -80,6 +80,16 @@ bool AssetsLoader::LoadOne()
     return true;
 }
 
+void AssetsLoader::Clear()
+{
+    mMaterials.clear();
+    mModels.clear();
+    mInstanceModels.clear();
+    mSkeletalModels.clear();
+    mAnimators.clear();
+    mPending = 0;
+}
+
 void AssetsLoader::LoadAll()
 {
     while (LoadOne())

@@ -40,6 +40,8 @@ public:
     int LoadNext();
 
     int GetPending() const { return mPending; }
+    // Drops every queued request without loading it; the installed loaders stay.
+    void Clear();
 
     // Where drained requests go: the material, model and animation code installs these.
     // A request drained while no loader is installed is dropped with a debug line.

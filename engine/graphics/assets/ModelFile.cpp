@@ -7,10 +7,13 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace TolvekEngine::AssetHelper
 {
@@ -70,46 +73,38 @@ void ProcessMesh(const aiMesh& source, bool turnUpAxis, std::vector<Mesh>& meshe
     }
 }
 
-// Reads little-endian values from a byte range, refusing any read past its end.
+// Reads little-endian values straight from a file of known size into their destinations,
+// refusing any read past its end (the size, not the stream, bounds every count).
 class Reader
 {
 public:
-    Reader(const std::string& bytes)
-        : mData(reinterpret_cast<const unsigned char*>(bytes.data())), mLeft(bytes.size())
-    {
-    }
+    Reader(std::ifstream& in, std::uint64_t size) : mIn(in), mLeft(size) {}
 
     std::uint64_t Left() const { return mLeft; }
 
     bool U64(std::uint64_t& out)
     {
-        if (mLeft < 8)
+        unsigned char bytes[8];
+        if (!Bytes(bytes, 8))
             return false;
         out = 0;
         for (int i = 0; i < 8; ++i)
-            out |= static_cast<std::uint64_t>(mData[i]) << (8 * i);
-        Skip(8);
+            out |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
         return true;
     }
-    // count bytes copied into out; false when fewer are left.
+    // count bytes copied into out; false when fewer are left or the read fails.
     bool Bytes(void* out, std::uint64_t count)
     {
         if (count > mLeft)
             return false;
-        if (count > 0)
-            std::memcpy(out, mData, static_cast<std::size_t>(count));
-        Skip(count);
+        if (count > 0 && !mIn.read(static_cast<char*>(out), static_cast<std::streamsize>(count)))
+            return false;
+        mLeft -= count;
         return true;
     }
 
 private:
-    void Skip(std::uint64_t count)
-    {
-        mData += count;
-        mLeft -= count;
-    }
-
-    const unsigned char* mData;
+    std::ifstream& mIn;
     std::uint64_t mLeft;
 };
 
@@ -118,10 +113,29 @@ bool Finite(const float3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-bool Finite(const MeshVertex& v)
+// The two checks below run over every number of a model. Each is one pass over a plain array
+// without early exit or branches, a shape the compiler turns into vector instructions, so
+// that a large model is checked at memory speed. Kept out of line: inlined into the reader,
+// the loops lose that shape.
+
+// Whether every float is finite. A float is infinite or NaN exactly when its exponent bits
+// are all set; adding one to such an exponent carries into the top bit.
+[[gnu::noinline]] bool AllFinite(const float* numbers, std::size_t count)
 {
-    return Finite(v.mPosition) && Finite(v.mColor) && std::isfinite(v.mTexCoords.x) &&
-           std::isfinite(v.mTexCoords.y) && Finite(v.mNormal);
+    std::uint32_t carries = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        carries |= (std::bit_cast<std::uint32_t>(numbers[i]) & 0x7f800000u) + 0x00800000u;
+    return (carries & 0x80000000u) == 0;
+}
+
+// Whether every index lies below the limit.
+[[gnu::noinline]] bool AllBelow(const std::uint32_t* indices, std::size_t count,
+                                std::uint32_t limit)
+{
+    std::uint32_t outside = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        outside |= static_cast<std::uint32_t>(indices[i] >= limit);
+    return outside == 0;
 }
 
 // One mesh record; false when any count disagrees with its byte count or the bytes left, an
@@ -138,9 +152,10 @@ bool ReadMesh(Reader& reader, Mesh& mesh)
     mesh.mVertices.resize(static_cast<std::size_t>(vertexCount));
     if (!reader.Bytes(mesh.mVertices.data(), vertexBytes))
         return false;
-    for (const MeshVertex& vertex : mesh.mVertices)
-        if (!Finite(vertex))
-            return false;
+    static_assert(sizeof(MeshVertex) == 11 * sizeof(float), "a vertex is eleven floats");
+    if (!mesh.mVertices.empty() &&
+        !AllFinite(&mesh.mVertices.front().mPosition.x, mesh.mVertices.size() * 11))
+        return false;
 
     std::uint64_t indexCount = 0;
     std::uint64_t indexBytes = 0;
@@ -151,10 +166,9 @@ bool ReadMesh(Reader& reader, Mesh& mesh)
     mesh.mIndices.resize(static_cast<std::size_t>(indexCount));
     if (!reader.Bytes(mesh.mIndices.data(), indexBytes))
         return false;
-    for (const std::uint32_t index : mesh.mIndices)
-        if (index >= vertexCount)
-            return false;
-    return true;
+    // Every 32-bit index is below a count beyond the 32-bit range.
+    return vertexCount > UINT32_MAX || AllBelow(mesh.mIndices.data(), mesh.mIndices.size(),
+                                                static_cast<std::uint32_t>(vertexCount));
 }
 
 template <typename T> void Append(std::string& out, const T& value)
@@ -253,8 +267,17 @@ bool GenerateModelFile(const std::string& name, const std::string& sourcePath,
 
 bool LoadModel(const std::string& path, Model& model)
 {
-    std::string file;
-    if (!ReadFileWhole(path, file))
+    // The file is read straight into the meshes: a model file is mostly vertex and index
+    // bytes, and a copy of it all first would cost as much again as reading it.
+    const std::filesystem::path native = ToNativePath(path);
+    std::error_code error;
+    std::uintmax_t size = 0;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(native, error))
+        size = std::filesystem::file_size(native, error);
+    if (!error)
+        in.open(native, std::ios::binary);
+    if (error || !in)
     {
         TV_ENGINE_LOG()->error("AssetHelper::LoadModel (UNABLE TO LOAD FILE): {0}", path);
         return false;
@@ -266,35 +289,31 @@ bool LoadModel(const std::string& path, Model& model)
         return false;
     };
 
-    Reader reader(file);
+    Reader reader(in, size);
     std::uint64_t bodyLength = 0;
     std::uint64_t nameLength = 0;
     if (!reader.U64(bodyLength) || !reader.U64(nameLength) || nameLength > reader.Left())
         return malformed();
-    std::string name(static_cast<std::size_t>(nameLength), '\0');
-    float3 minimum;
-    float3 maximum;
+    Model loaded;
+    loaded.mId.assign(static_cast<std::size_t>(nameLength), '\0');
+    loaded.mPath = path;
     std::uint64_t meshCount = 0;
-    if (!reader.Bytes(name.data(), nameLength) || !reader.Bytes(&minimum, sizeof(float3)) ||
-        !reader.Bytes(&maximum, sizeof(float3)) || !Finite(minimum) || !Finite(maximum) ||
-        !reader.U64(meshCount))
+    if (!reader.Bytes(loaded.mId.data(), nameLength) ||
+        !reader.Bytes(&loaded.mMin, sizeof(float3)) ||
+        !reader.Bytes(&loaded.mMax, sizeof(float3)) || !Finite(loaded.mMin) ||
+        !Finite(loaded.mMax) || !reader.U64(meshCount))
         return malformed();
     // Each mesh record takes at least its four counts.
     if (meshCount > reader.Left() / 32)
         return malformed();
-    std::vector<Mesh> meshes(static_cast<std::size_t>(meshCount));
-    for (Mesh& mesh : meshes)
-        if (!ReadMesh(reader, mesh))
+    loaded.mRenderers->resize(static_cast<std::size_t>(meshCount));
+    for (MeshRenderer& renderer : *loaded.mRenderers)
+        if (!ReadMesh(reader, renderer.mMesh))
             return malformed();
     if (reader.Left() > 0)
         TV_ENGINE_LOG()->warn(
             "AssetHelper::LoadModel: {0} bytes after the last mesh ignored in {1}", reader.Left(),
             path);
-
-    Model loaded;
-    loaded.Build(name, path, meshes, false);
-    loaded.mMin = minimum;
-    loaded.mMax = maximum;
     model = loaded;
     return true;
 }

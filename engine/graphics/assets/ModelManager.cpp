@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace TolvekEngine
 {
@@ -112,6 +113,32 @@ int ModelManager::AddModel(const Model& model)
     return static_cast<int>(slot - mModelSlots.begin());
 }
 
+InstanceModel* ModelManager::GetInstanceModel(int slot)
+{
+    if (slot < 0 || slot >= kSlotCount || mInstanceModelSlots[slot] == -1)
+        return nullptr;
+    return &mInstanceModels[mInstanceModelSlots[slot]];
+}
+
+int ModelManager::AddInstanceModel(InstanceModel model)
+{
+    const int existing = GetInstanceModelIndex(model.mId);
+    if (existing != -1)
+    {
+        TV_ENGINE_LOG()->debug("ModelManager::AddInstanceModel (duplicate id found)");
+        return existing;
+    }
+    const auto slot = std::find(mInstanceModelSlots.begin(), mInstanceModelSlots.end(), -1);
+    if (slot == mInstanceModelSlots.end())
+        return -1;
+    TV_ENGINE_LOG()->info("Adding Instance Model: {0}", model.mId);
+    *slot = static_cast<int>(mInstanceModels.size());
+    mInstanceModels.push_back(std::move(model));
+    if (RenderEngine::GetInstance().mInitialised)
+        mInstanceModels.back().Init();
+    return static_cast<int>(slot - mInstanceModelSlots.begin());
+}
+
 bool ModelManager::LoadModel(const std::string& path)
 {
     std::string id = FileSystem::GetInstance().GetFileNameWithExtension(path);
@@ -178,12 +205,9 @@ bool ModelManager::LoadInstanceModel(const std::string& id, const std::string& p
         TV_ENGINE_LOG()->debug("ModelManager::LoadInstanceModel (duplicate id found)");
         return true;
     }
-    const auto slot = std::find(mInstanceModelSlots.begin(), mInstanceModelSlots.end(), -1);
-    if (slot == mInstanceModelSlots.end())
-        return true;
-    TV_ENGINE_LOG()->info("Adding Instance Model: {0}", id);
-    *slot = static_cast<int>(mInstanceModels.size());
-    mInstanceModels.push_back({id, path, material, materialSlot});
+    InstanceModel model;
+    model.Load(id, path, material, materialSlot);
+    AddInstanceModel(std::move(model));
     return true;
 }
 
@@ -233,6 +257,8 @@ void ModelManager::Clear()
         if (destroyed.insert(model.mRenderers.get()).second)
             for (MeshRenderer& renderer : *model.mRenderers)
                 renderer.Destroy();
+    for (InstanceModel& model : mInstanceModels)
+        model.Destroy();
     mModels.clear();
     mInstanceModels.clear();
     mModelSlots.fill(-1);

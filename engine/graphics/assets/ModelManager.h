@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/graphics/InstanceMeshRenderer.h"
+#include "engine/graphics/MeshProperties.h"
 #include "engine/graphics/Model.h"
+#include "engine/graphics/ModelInstance.h"
 
 #include <array>
 #include <string>
@@ -10,16 +13,9 @@
 namespace TolvekEngine
 {
 
-// An instance model as the scene files name it: id, source path and material. Instanced
-// drawing is not built yet; the record only keeps what the scene writer stores.
-struct InstanceModel
-{
-    std::string mId;
-    std::string mPath;
-    std::string mMaterial;
-    // The slot of the material, 0 (the default) until resolved.
-    int mMaterialIndex = 0;
-};
+// The instance models the manager keeps: one instanced renderer of up to 5999 model matrices
+// per mesh.
+using InstanceModel = ModelInstance<InstanceMeshRenderer<MeshProperties, 6000>>;
 
 // Keeps every static model and instance model that is loaded, each under a stable slot (0 to
 // 199) that render components store; lists compact on removal, slots do not move.
@@ -42,6 +38,13 @@ public:
     // its renderers' GL objects (once the render engine runs). A duplicate id gives the slot
     // already holding it (debug line); a full table -1, silently.
     int AddModel(const Model& model);
+    // The instance model in an instance slot; null for a free slot or a number outside 0-199.
+    InstanceModel* GetInstanceModel(int slot);
+    // Registers the instance model in the lowest free instance slot and makes its GL objects
+    // (once the render engine runs). Taken by value: each renderer holds all its records, so
+    // a caller that hands its model over moves it rather than copying them. A duplicate id
+    // gives the slot already holding it (debug line); a full table -1, silently.
+    int AddInstanceModel(InstanceModel model);
     // Reads a ".model" file and registers the model under its stored name; true when the id
     // of the file name is already registered (debug line). False for any other extension, a
     // failed read or a full table (error).
@@ -53,8 +56,9 @@ public:
     // LoadModel of "Assets\\GameAssets\\Models\\<name>.model"; a name with a ".." part is
     // refused.
     bool LoadModelByName(const std::string& name);
-    // Registers an instance model; false (error) for a material that is not loaded. An id
-    // already registered gives true (debug line).
+    // Imports the source model as an instance model with the material's slot and registers
+    // it; false (error) for a material that is not loaded. An id already registered gives true
+    // (debug line).
     bool LoadInstanceModel(const std::string& id, const std::string& path,
                            const std::string& material);
     // (id, path) of the models the scene's render components name, sorted, each pair once.
@@ -63,8 +67,8 @@ public:
     void ClearModelReferences(int slot);
     // Instance mesh components that use the instance slot get slot -1 and an empty name.
     void ClearInstanceModelReferences(int slot);
-    // Releases every model's GL objects (each shared renderer list once) and empties both
-    // tables; the render engine's shutdown runs it while the context exists.
+    // Releases every model's and instance model's GL objects (each shared renderer list once)
+    // and empties both tables; the render engine's shutdown runs it while the context exists.
     void Clear();
 
     std::vector<Model> mModels;

@@ -2,7 +2,7 @@
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
-#include "engine/core/Utilities.h"
+#include "engine/core/FileUtilities.h"
 
 #include <stb/stb_image.h> // decoding of source images (PNG, JPEG, BMP, TGA, ...)
 

@@ -41,6 +41,14 @@ TEST(JsonToolkit, DoublesTakeTheShortestFormThatReadsBack)
         {1.5e-7, "1.5e-7"},
         {static_cast<double>(0.1f), "0.10000000149011612"},
         {123456.789, "123456.789"},
+        {-0.0, "-0.0"},
+        {7.0, "7.0"},
+        {-40.0, "-40.0"},
+        {1e15, "1000000000000000.0"},
+        {9007199254740991.0, "9007199254740991.0"},
+        {9007199254740992.0, "9007199254740992.0"},
+        {1152921504606846976.0, "1152921504606847000.0"},
+        {1e20, "100000000000000000000.0"},
         {std::numeric_limits<double>::quiet_NaN(), "0.0"},
         {std::numeric_limits<double>::infinity(), "0.0"},
     };
@@ -95,6 +103,39 @@ TEST(JsonToolkit, DeepNestingParsesWithoutRecursion)
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     rapidjson::Document document;
     EXPECT_TRUE(ParseJsonDocument(document, deep));
+}
+
+// The scene reader parses inside its own copy of the file: it must accept and refuse what the
+// copying parse does, decode escapes alike, and treat a NUL as the end as that parse does.
+TEST(JsonToolkit, InPlaceParseAgreesWithTheCopyingParse)
+{
+    const std::string texts[] = {
+        R"({"a": [1, 2.5, "x"], "b": {"c": "\u0041\n\"q\""}})",
+        "",
+        "{\"a\": 1,}",
+        "{} x",
+        std::string("{}\0 trailing", 12),
+        std::string("{\"a\": \"b\0c\"}", 12),
+        std::string(100000, '[') + std::string(100000, ']'),
+    };
+    for (const std::string& text : texts)
+    {
+        SCOPED_TRACE(text.substr(0, 40));
+        rapidjson::Document copied;
+        const bool copiedOk = ParseJsonDocument(copied, text);
+        std::string own = text;
+        rapidjson::Document inPlace;
+        EXPECT_EQ(ParseJsonDocumentInPlace(inPlace, own), copiedOk);
+        // Comparing documents recurses; the deeply nested one is only parsed.
+        if (copiedOk && text.size() < 1000)
+            EXPECT_TRUE(inPlace == copied);
+    }
+
+    std::string own = R"({"name": "line\tbreak"})";
+    rapidjson::Document document;
+    ASSERT_TRUE(ParseJsonDocumentInPlace(document, own));
+    EXPECT_EQ(std::string(document["name"].GetString(), document["name"].GetStringLength()),
+              "line\tbreak");
 }
 
 TEST(JsonToolkit, PlainFileNames)

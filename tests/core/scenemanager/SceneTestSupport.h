@@ -5,13 +5,13 @@
 // capture on both loggers.
 
 #include "engine/core/Logger.h"
+#include "tests/support/ShellSupport.h"
 
 #include <spdlog/sinks/base_sink.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,32 +28,20 @@ namespace SceneTestSupport
 class ScratchDirectory
 {
 public:
-    ScratchDirectory()
-    {
-        mPrevious = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tolvek-scene-XXXXXX").string();
-        char* made = ::mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        mPath = pattern;
-        for (const char* folder : {"Assets/Scene", "Assets/Archetypes", "Assets/Animators"})
-            std::filesystem::create_directories(mPath / folder);
-        std::filesystem::current_path(mPath);
-    }
-    ~ScratchDirectory()
-    {
-        std::filesystem::current_path(mPrevious);
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    ScratchDirectory() : mWorkingDirectory(MakeAssetFolders(mFolder.Path())) {}
 
-    const std::filesystem::path& Path() const { return mPath; }
+    const std::filesystem::path& Path() const { return mFolder.Path(); }
 
 private:
-    std::filesystem::path mPrevious;
-    std::filesystem::path mPath;
+    static const std::filesystem::path& MakeAssetFolders(const std::filesystem::path& root)
+    {
+        for (const char* folder : {"Assets/Scene", "Assets/Archetypes", "Assets/Animators"})
+            std::filesystem::create_directories(root / folder);
+        return root;
+    }
+
+    TolvekTest::TempDir mFolder;
+    TolvekTest::ScopedWorkingDirectory mWorkingDirectory;
 };
 
 inline std::string ReadFile(const std::filesystem::path& path)

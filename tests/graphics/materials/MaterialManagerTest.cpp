@@ -36,6 +36,9 @@ protected:
     {
         RegisterTypesOnce();
         Registry().ClearEntities();
+        // The instance models that start-up built come back after the test.
+        mSavedInstanceModels = ModelManager::GetInstance().mInstanceModels;
+        mSavedInstanceSlots = ModelManager::GetInstance().mInstanceModelSlots;
         ModelManager::GetInstance().mInstanceModels.clear();
         ModelManager::GetInstance().mInstanceModelSlots.fill(-1);
         ASSERT_EQ(Manager().AddMaterial(Blinn("default")), 0);
@@ -43,8 +46,8 @@ protected:
     void TearDown() override
     {
         Registry().ClearEntities();
-        ModelManager::GetInstance().mInstanceModels.clear();
-        ModelManager::GetInstance().mInstanceModelSlots.fill(-1);
+        ModelManager::GetInstance().mInstanceModels = mSavedInstanceModels;
+        ModelManager::GetInstance().mInstanceModelSlots = mSavedInstanceSlots;
     }
     static MaterialManager& Manager() { return MaterialManager::GetInstance(); }
     static EntityRegistry& Registry() { return ECSWorld::GetInstance().mRegistry; }
@@ -55,6 +58,8 @@ protected:
     }
 
     ScratchRoot mRoot;
+    std::vector<InstanceModel> mSavedInstanceModels;
+    std::array<int, ModelManager::kSlotCount> mSavedInstanceSlots{};
 };
 
 TEST_F(Materials, PrototypesAndKinds)
@@ -219,7 +224,11 @@ TEST_F(Materials, ClearAndRenameReferences)
     const int other = Registry().CreateEntity();
     Give<RenderComponent>(other).mMaterialName = "Other";
     Registry().GetComponent<RenderComponent>(other).mMaterialIndex = 0;
-    ModelManager::GetInstance().mInstanceModels.push_back({"inst", "p", "Stone", slot});
+    InstanceModel instance("inst", {});
+    instance.mPath = "p";
+    instance.mMaterial = "Stone";
+    instance.mMaterialIndex = slot;
+    ModelManager::GetInstance().mInstanceModels.push_back(instance);
 
     const std::string longId(200, 'x');
     Manager().RenameReferences(slot, longId);

@@ -11,6 +11,7 @@
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/assets/ModelFile.h"
+#include "engine/meta/Serializer.h"
 #include "tests/graphics/materials/MaterialTestSupport.h"
 #include "tests/graphics/support/GLHarness.h"
 #include "tests/support/EngineState.h"
@@ -41,6 +42,8 @@ protected:
         DropQueuedAssets();
         mSavedModels = Manager().mModels;
         mSavedSlots = Manager().mModelSlots;
+        mSavedInstanceModels = Manager().mInstanceModels;
+        mSavedInstanceSlots = Manager().mInstanceModelSlots;
     }
     void TearDown() override
     {
@@ -51,8 +54,10 @@ protected:
                     renderer.Destroy();
         Manager().mModels = mSavedModels;
         Manager().mModelSlots = mSavedSlots;
-        Manager().mInstanceModels.clear();
-        Manager().mInstanceModelSlots.fill(-1);
+        for (std::size_t i = mSavedInstanceModels.size(); i < Manager().mInstanceModels.size(); ++i)
+            Manager().mInstanceModels[i].Destroy();
+        Manager().mInstanceModels = mSavedInstanceModels;
+        Manager().mInstanceModelSlots = mSavedInstanceSlots;
         Registry().ClearEntities();
         DropQueuedAssets();
         mScratch.reset();
@@ -72,6 +77,8 @@ protected:
     ScratchRoot& mRoot() { return *mScratch; }
     std::vector<Model> mSavedModels;
     std::array<int, ModelManager::kSlotCount> mSavedSlots{};
+    std::vector<InstanceModel> mSavedInstanceModels;
+    std::array<int, ModelManager::kSlotCount> mSavedInstanceSlots{};
 };
 
 TEST_F(Models, StartUpBuildsTheBasicModels)
@@ -114,6 +121,25 @@ TEST_F(Models, TheCubeDrawsThroughBasic)
         renderer.Draw();
     ExpectPixelNear(80, 60, {1, 0, 0, 1});
     ExpectPixelNear(2, 2, {0, 0, 1, 1});
+
+    // Of two cubes the nearer one's colour wins, whichever is drawn first.
+    const auto drawAt = [&](float z, const float3& colour)
+    {
+        float4x4 m = scale;
+        m.At(2, 3) = z;
+        placed.SetModelMatrix(m);
+        basic.SetVec3(colour, "material.diffuse");
+        for (MeshRenderer& renderer : *placed.mRenderers)
+            renderer.Draw();
+    };
+    for (bool nearFirst : {true, false})
+    {
+        SCOPED_TRACE(nearFirst);
+        target.Clear({0, 0, 1, 1});
+        drawAt(nearFirst ? -0.3f : 0.3f, nearFirst ? float3{1, 0, 0} : float3{0, 1, 0});
+        drawAt(nearFirst ? 0.3f : -0.3f, nearFirst ? float3{0, 1, 0} : float3{1, 0, 0});
+        ExpectPixelNear(80, 60, {1, 0, 0, 1});
+    }
     placed.SetModelMatrix(float4x4{});
     glUseProgram(0);
 }
@@ -139,6 +165,24 @@ TEST_F(Models, SlotsDuplicatesAndAFullTable)
     EXPECT_EQ(Manager().mModels.size(), 200u);
     EXPECT_EQ(Manager().GetModel(-1), nullptr);
     EXPECT_EQ(Manager().GetModel(200), nullptr);
+
+    // The instance table follows the same rules.
+    InstanceModel grass("grass", {});
+    const int grassSlot = Manager().AddInstanceModel(grass);
+    ASSERT_NE(grassSlot, -1);
+    EXPECT_EQ(Manager().AddInstanceModel(grass), grassSlot);
+    EXPECT_EQ(
+        log.Count(spdlog::level::debug, "ModelManager::AddInstanceModel (duplicate id found)"), 1);
+    for (int i = static_cast<int>(Manager().mInstanceModels.size()); i < ModelManager::kSlotCount;
+         ++i)
+        ASSERT_NE(Manager().AddInstanceModel(InstanceModel("filler" + std::to_string(i), {})), -1);
+    EXPECT_EQ(Manager().AddInstanceModel(InstanceModel("201st", {})), -1);
+    EXPECT_EQ(Manager().mInstanceModels.size(), 200u);
+    EXPECT_EQ(Manager().GetInstanceModel(200), nullptr);
+    // A full table refuses silently; the load still answers true.
+    MaterialManager::GetInstance().AddMaterial(std::make_shared<BlinnMaterial>("default"));
+    EXPECT_TRUE(Manager().LoadInstanceModel("late", kBox, "default"));
+    EXPECT_EQ(Manager().GetInstanceModelIndex("late"), -1);
 
     // Loads report the full table.
     WriteModelFile(mRoot().Dir().Path() / "full.model", "full");
@@ -237,7 +281,17 @@ TEST_F(Models, InstanceModelsNeedALoadedMaterial)
         1);
     EXPECT_EQ(Manager().GetInstanceModelIndex("grass"), -1);
     EXPECT_TRUE(Manager().LoadInstanceModel("grass", kBox, "default"));
-    EXPECT_EQ(Manager().GetInstanceModelIndex("grass"), 0);
+    // Slot 0 holds the built-in "cube_instance_default".
+    EXPECT_EQ(Manager().GetInstanceModelIndex("cube_instance_default"), 0);
+    const int slot = Manager().GetInstanceModelIndex("grass");
+    EXPECT_EQ(slot, 1);
+    const InstanceModel* grass = Manager().GetInstanceModel(slot);
+    ASSERT_NE(grass, nullptr);
+    EXPECT_EQ(grass->mPath, kBox);
+    EXPECT_EQ(grass->mMaterial, "default");
+    EXPECT_EQ(grass->mMaterialIndex, MaterialManager::GetInstance().GetMaterialIndex("default"));
+    ASSERT_EQ(grass->mRenderers.size(), 1u);
+    EXPECT_NE(grass->mRenderers[0].mVAO, 0u);
     EXPECT_TRUE(Manager().LoadInstanceModel("grass", kBox, "default"));
     EXPECT_EQ(
         log.Count(spdlog::level::debug, "ModelManager::LoadInstanceModel (duplicate id found)"), 1);
@@ -282,6 +336,53 @@ TEST_F(Models, TheLoaderDrainsMaterialsFirst)
     EXPECT_EQ(loader.GetPending(), 0);
     EXPECT_EQ(Manager().GetModelIndex("bad"), -1);
     EXPECT_NE(Manager().GetInstanceModelIndex("grass"), -1);
+}
+
+TEST_F(Models, ASceneLoadsItsAssetsAndItsComponentsResolve)
+{
+    BlinnMaterial stone("Stone");
+    ASSERT_TRUE(stone.SaveFile());
+    WriteModelFile("one.model", "One");
+    mRoot().Dir().Write("Assets/Scene/Assets.scene", R"({
+        "Materials": [{"materialId": "Stone",
+                       "materialPath": "Assets\\GameAssets\\Materials\\Stone.material"}],
+        "Models": [{"modelId": "One", "modelPath": "one.model"},
+                   {"modelId": "Box", "modelPath": ")" + kBox +
+                                                         R"("}],
+        "Instance_Models": [{"modelId": "grass", "modelPath": ")" +
+                                                         kBox + R"(",
+                             "modelMaterial": "Stone"}],
+        "ECS": {"AllEntities": [
+            {"eId": 0, "Transform": {},
+             "RenderComponent": {"mName": "One", "mMaterialName": "Stone"}},
+            {"eId": 1, "Transform": {},
+             "RenderComponent": {"mName": "Box", "mMaterialName": "Stone"}},
+            {"eId": 2, "Transform": {}, "InstanceMeshComponent": {"mName": "grass"}}]}})");
+
+    ASSERT_TRUE(
+        Serializer::GetInstance().LoadScene(Registry(), "Assets\\Scene\\Assets.scene", true, true));
+    EXPECT_EQ(AssetsLoader::GetInstance().GetPending(), 0);
+    RenderEngine::GetInstance().UpdateRenderables();
+
+    const int stoneSlot = MaterialManager::GetInstance().GetMaterialIndex("Stone");
+    ASSERT_NE(stoneSlot, -1);
+    for (int entity : {0, 1})
+    {
+        SCOPED_TRACE(entity);
+        const RenderComponent& render = Registry().GetComponent<RenderComponent>(entity);
+        const Model* model = Manager().GetModel(render.mModelIndex);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->mId, entity == 0 ? "One" : "Box");
+        EXPECT_NE((*model->mRenderers)[0].mVAO, 0u);
+        EXPECT_EQ(render.mMaterialIndex, stoneSlot);
+    }
+    const InstanceMeshComponent& instance = Registry().GetComponent<InstanceMeshComponent>(2);
+    const InstanceModel* grass = Manager().GetInstanceModel(instance.mInstanceModelIndex);
+    ASSERT_NE(grass, nullptr);
+    EXPECT_EQ(grass->mId, "grass");
+    EXPECT_EQ(grass->mMaterialIndex, stoneSlot);
+    ASSERT_EQ(grass->mRenderers.size(), 1u);
+    EXPECT_NE(grass->mRenderers[0].mVAO, 0u);
 }
 
 } // namespace

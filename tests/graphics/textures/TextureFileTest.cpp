@@ -1,5 +1,4 @@
 #include "engine/graphics/assets/TextureFile.h"
-#include "engine/core/Utilities.h"
 #include "tests/graphics/textures/TextureFileBytes.h"
 #include "tests/support/EngineLogCapture.h"
 #include "tests/support/ShellSupport.h"

@@ -221,8 +221,12 @@ TEST_F(TexturePixels, AFailedLoadLeavesNoTextureAndNoUnit)
 TEST_F(TexturePixels, UnitsFollowCreationOrderAndComeBack)
 {
     auto& units = TextureUnits::Global();
-    // Start-up's own textures (the default skybox's cube map) keep their units.
+    // Start-up's own textures (the default skybox's cube map, the BRDF table) keep their
+    // units; the 2D units above them are free.
     const int baseline = units.InUse();
+    int first = units.RangeBegin(TextureUnits::Kind::Texture2D);
+    while (units.IsTaken(first))
+        ++first;
     const std::string file = Write("one.texture", TextureFileBytes(1, 1, 3, {1, 2, 3}));
     Texture a;
     Texture b;
@@ -230,17 +234,17 @@ TEST_F(TexturePixels, UnitsFollowCreationOrderAndComeBack)
     a.LoadFromFile(file);
     b.LoadFromFile(file);
     c.CreateFloat2D(GL_RG16F, GL_RG, 4, 4);
-    EXPECT_EQ(a.mUnit, 2);
-    EXPECT_EQ(b.mUnit, 3);
-    EXPECT_EQ(c.mUnit, 4);
+    EXPECT_EQ(a.mUnit, first);
+    EXPECT_EQ(b.mUnit, first + 1);
+    EXPECT_EQ(c.mUnit, first + 2);
 
     // A reload keeps the texture's unit; a freed unit is the next one handed out.
     b.LoadFromFile(file);
-    EXPECT_EQ(b.mUnit, 3);
+    EXPECT_EQ(b.mUnit, first + 1);
     a.Release();
     Texture d;
     d.LoadFromFile(file);
-    EXPECT_EQ(d.mUnit, 2);
+    EXPECT_EQ(d.mUnit, first);
 
     // Cube maps come from their own range, never a 2D unit.
     Texture cube;

@@ -40,7 +40,9 @@ protected:
         // Slot 0 is the default material as after start-up, whatever earlier tests did with
         // the manager, so that the sprites' materials take slots of their own.
         if (!Materials().GetMaterial(0))
+        {
             ASSERT_EQ(Materials().AddMaterial(std::make_shared<BlinnMaterial>("default")), 0);
+        }
         // RGB rows of 6 bytes: the file's first row first, red then green, then blue, white.
         mQuadrants = AddSpriteMaterial("ui2d_quadrants", 2, 2,
                                        {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});

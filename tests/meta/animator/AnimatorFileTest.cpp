@@ -28,12 +28,7 @@ protected:
     void SetUp() override { DropQueued(); }
     void TearDown() override { DropQueued(); }
 
-    static void DropQueued()
-    {
-        auto& loader = AssetsLoader::GetInstance();
-        loader.mAnimators.clear();
-        loader.mPending = 0;
-    }
+    static void DropQueued() { AssetsLoader::GetInstance().Clear(); }
 
     // Writes the text as an animator file and reads it.
     bool Load(const std::string& text, const std::string& name = "Test.animator")

@@ -55,9 +55,7 @@ protected:
     void TearDown() override
     {
         ClearScene();
-        auto& loader = AssetsLoader::GetInstance();
-        loader.mAnimators.clear();
-        loader.mPending = 0;
+        AssetsLoader::GetInstance().Clear();
     }
 
     // A copy of the input in the scratch folder, under the given file name.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <vector>
 
 using ReflectionTest::EngineLogCapture;
 using ReflectionTest::ReadInto;
@@ -339,4 +340,74 @@ TEST(TypeDetailReadTest, NoJsonValueReachesARapidjsonAssertion)
 #define TOLVEK_OFFER(kind, keyword, name) OfferEveryJsonType<::name>(#name);
     TOLVEK_REFLECTED_TYPES(TOLVEK_OFFER)
 #undef TOLVEK_OFFER
+}
+
+// The record read walks the keys once, trying the member after the last one found first: keys
+// out of member order, repeated after other keys or unknown must still give each member the
+// value of its first key.
+TEST(TypeDetailReadTest, EachMemberTakesItsFirstKeyInAnyKeyOrder)
+{
+    struct Case
+    {
+        const char* mJson;
+        float mDistance;
+        float mSpeed;
+        int mPartner;
+    };
+    const Case cases[] = {
+        {R"({"mDoorPartner": 1, "mDistance": 2, "mSpeed": 3})", 2.0f, 3.0f, 1},
+        {R"({"mSpeed": 3, "mDistance": 2, "mDoorPartner": 1})", 2.0f, 3.0f, 1},
+        {R"({"mSpeed": 3, "mDistance": 2, "mSpeed": 9, "mDistance": 8})", 2.0f, 3.0f, 0},
+        {R"({"mDistance": 2, "mDoorPartner": 1, "mDistance": 7, "mSpeed": 3})", 2.0f, 3.0f, 1},
+        {R"({"x": 1, "mSpeed": 3, "mSpeedy": 4, "mspeed": 5, "mDistance": 2})", 2.0f, 3.0f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mJson);
+        GateScript gate(0);
+        ReadInto(gate, c.mJson);
+        EXPECT_EQ(gate.mDistance, c.mDistance);
+        EXPECT_EQ(gate.mSpeed, c.mSpeed);
+        EXPECT_EQ(gate.mDoorPartner, c.mPartner);
+    }
+
+    const float3 start{7.0f, 8.0f, 9.0f};
+    RunReadCases<float3>({
+        {R"({"z": 3, "y": 2, "x": 1})", start, {1.0f, 2.0f, 3.0f}},
+        {R"({"x": 1, "y": 2, "x": 5, "z": 3})", start, {1.0f, 2.0f, 3.0f}},
+        {R"({"y": 2, "x": 1, "y": 6, "z": 3})", start, {1.0f, 2.0f, 3.0f}},
+        {R"({"x": 1, "w": 4, "z": 3})", start, {1.0f, 0.0f, 3.0f}},
+    });
+}
+
+// A record longer than the reader's stack room is read the same way.
+TEST(TypeDetailReadTest, ALongRecordReadsEveryMember)
+{
+    constexpr int kCount = 100;
+    struct Wide
+    {
+        std::int32_t mValues[kCount] = {};
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < kCount; ++i)
+        names.push_back("v" + std::to_string(i));
+    TolvekMeta::TypeDetail record(0);
+    for (int i = 0; i < kCount; ++i)
+        record.mMembers.push_back({names[i].c_str(), sizeof(std::int32_t) * i,
+                                   TolvekMeta::GetTypeDetail<std::int32_t>(),
+                                   static_cast<std::uint32_t>(names[i].size())});
+
+    // Keys in reverse order, and a second key for member 0 that must not count.
+    std::string json = "{";
+    for (int i = kCount - 1; i >= 0; --i)
+        json += "\"v" + std::to_string(i) + "\": " + std::to_string(i + 1) + ", ";
+    json += "\"v0\": 500}";
+    rapidjson::Document document;
+    document.Parse(json.c_str());
+    ASSERT_FALSE(document.HasParseError());
+
+    Wide wide;
+    record.Read(&wide, document);
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(wide.mValues[i], i + 1) << i;
 }

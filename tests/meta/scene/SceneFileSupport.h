@@ -16,10 +16,10 @@
 #include "engine/systems/PhysicsSystem.h"
 #include "tests/support/EngineLogCapture.h"
 #include "tests/support/EngineState.h"
+#include "tests/support/ShellSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,31 +51,15 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 using EngineLog = TolvekTest::EngineLogCapture;
 using TolvekTest::LogLine;
 
-// A fresh folder below the system's temporary folder, removed with the object.
+// A scratch folder whose paths the scene tests build with "/".
 class ScratchFolder
 {
 public:
-    ScratchFolder()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tolvek-scenefile-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "no scratch folder";
-        mPath = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string operator/(const std::string& name) const { return (mPath / name).string(); }
-    const std::filesystem::path& Path() const { return mPath; }
+    std::string operator/(const std::string& name) const { return (Path() / name).string(); }
+    const std::filesystem::path& Path() const { return mFolder.Path(); }
 
 private:
-    std::filesystem::path mPath;
+    TolvekTest::TempDir mFolder;
 };
 
 // The world as start-up leaves it, emptied as a scene clear empties it.

@@ -3,6 +3,7 @@
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/meta/Serializer.h"
 #include "tests/support/EngineState.h"
+#include "tests/support/ShellSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 using namespace TolvekEngine;
@@ -62,10 +62,8 @@ TEST(AIStateComponentTest, ASavedDeployedStateLoadsAsIndexFourWithoutThePosition
     state.mDeployedSwitchID = 7;
     state.mSavedPosition = float3{5.0f, 5.0f, 5.0f};
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tolvek-ai-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "cells.scene").string();
+    const TolvekTest::TempDir folder;
+    const std::string path = (folder.Path() / "cells.scene").string();
     ASSERT_TRUE(Serializer::GetInstance().SaveScene(registry, path));
     // The saved members, in their order; the remembered position is not among them.
     std::ifstream in(path);
@@ -88,7 +86,6 @@ TEST(AIStateComponentTest, ASavedDeployedStateLoadsAsIndexFourWithoutThePosition
     EXPECT_FLOAT_EQ(loaded.mSavedPosition.x, 0.0f);
     EXPECT_FLOAT_EQ(loaded.mSavedPosition.y, 0.0f);
     registry.ClearEntities();
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AISystemTest, StartUpLeavesOneWalkRecordAndMachine)

@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/meta/Serializer.h"
+#include "tests/support/ShellSupport.h"
 #include "tests/systems/physics/PhysicsTestSupport.h"
 
 #include <cmath>
@@ -218,6 +219,30 @@ TEST_F(PhysicsWorld, PickingBoxesFollowTheirTransformsInPlay)
     EXPECT_NEAR(max.x(), 3.0f + 1.05f, 0.05f);
 }
 
+TEST_F(PhysicsWorld, AChildsPickingBoxKeepsUpWithItsFastParent)
+{
+    // A parent at 60 units a second moves its child a whole unit a frame, twice the box's size.
+    const int parent = Place(float3{});
+    RigidBody& body =
+        AddBody(parent, 1.0f, float3{0.5f, 0.5f, 0.5f}, [](RigidBody& b) { b.mGravity = false; });
+    body.SetVelocity(float3{60.0f, 0.0f, 0.0f});
+    const int child = Place(float3{0.0f, 3.0f, 0.0f});
+    Registry().SetParent(parent, child);
+    const PickingComponent& picking = AddPicking(child, float3{0.25f, 0.25f, 0.25f});
+    for (int n = 0; n < 5; ++n)
+    {
+        SCOPED_TRACE(n);
+        Frame();
+        btVector3 min;
+        btVector3 max;
+        Physics().mBroadphase->getAabb(picking.mObject->getBroadphaseHandle(), min, max);
+        const float x = TransformOf(child).mPosition.x;
+        EXPECT_LE(min.x(), x);
+        EXPECT_GE(max.x(), x);
+    }
+    EXPECT_GT(TransformOf(child).mPosition.x, 2.0f);
+}
+
 TEST_F(PhysicsWorld, SyncEntityMovesScalesAndTurnsEveryObjectOfTheEntity)
 {
     const int entity = Place(float3{});
@@ -434,10 +459,8 @@ std::string PlayScene()
 
 TEST_F(PhysicsWorld, ReloadingAPlayedSceneKeepsTheWorldBounded)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tolvek-physics-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "play.scene").string();
+    const TolvekTest::TempDir folder;
+    const std::string path = (folder.Path() / "play.scene").string();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << PlayScene();
@@ -457,7 +480,6 @@ TEST_F(PhysicsWorld, ReloadingAPlayedSceneKeepsTheWorldBounded)
     EXPECT_NEAR(TransformOf(4).mPosition.y, 0.3f, 0.05f);
     ClearScene();
     EXPECT_EQ(ObjectCount(), 0);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

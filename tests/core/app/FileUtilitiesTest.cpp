@@ -1,25 +1,12 @@
-#include "engine/core/Utilities.h"
-#include "engine/core/Random.h"
+#include "engine/core/FileUtilities.h"
 #include "tests/support/ShellSupport.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 
 using namespace TolvekEngine;
 
-TEST(Utilities, StringHelpers)
+TEST(FileUtilities, FileNameHelpers)
 {
-    EXPECT_EQ(Trim("  \tab c\t ", " \t"), "ab c");
-    EXPECT_EQ(Trim(" \t ", " \t"), "");
-    EXPECT_EQ(Trim("", " "), "");
-
-    std::string name = "class TolvekEngine::Foo";
-    StripTypePrefix(name);
-    EXPECT_EQ(name, "TolvekEngine::Foo") << "only the keyword and its blank go";
-    name = "NoBlank";
-    StripTypePrefix(name);
-    EXPECT_EQ(name, "NoBlank");
-
     std::string extension = "archive.tar.gz";
     EXPECT_TRUE(StripToExtension(extension));
     EXPECT_EQ(extension, "gz");
@@ -41,12 +28,9 @@ TEST(Utilities, StringHelpers)
     path = "plain";
     StripToFileName(path);
     EXPECT_EQ(path, "plain");
-
-    EXPECT_EQ(ToUtf8(L""), "");
-    EXPECT_EQ(ToUtf8(L"a\u00e9\u20ac\U0001F600"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
-TEST(Utilities, ListingMatchesTheExtensionPatternInNameOrder)
+TEST(FileUtilities, ListingMatchesTheExtensionPatternInNameOrder)
 {
     TolvekTest::TempDir dir;
     dir.Write("Scene/b.scene", "");
@@ -67,7 +51,7 @@ TEST(Utilities, ListingMatchesTheExtensionPatternInNameOrder)
     EXPECT_EQ(set.size(), 1u);
 }
 
-TEST(Utilities, CopyFileToReportsFailureAsTrue)
+TEST(FileUtilities, CopyFileToReportsFailureAsTrue)
 {
     TolvekTest::TempDir dir;
     const auto source = dir.Write("a.txt", "new");
@@ -75,32 +59,4 @@ TEST(Utilities, CopyFileToReportsFailureAsTrue)
     EXPECT_FALSE(CopyFileTo(source.string(), (dir.Path() / "b.txt").string()));
     EXPECT_EQ(TolvekTest::ReadFile(dir.Path() / "b.txt"), "new");
     EXPECT_TRUE(CopyFileTo((dir.Path() / "missing.txt").string(), (dir.Path() / "c.txt").string()));
-}
-
-TEST(Utilities, TimeOfDayAndRandomFloat)
-{
-    const std::string time = FormatTimeOfDay(std::chrono::system_clock::now());
-    EXPECT_TRUE(std::regex_match(time, std::regex(R"(\d{2}:\d{2}:\d{2})"))) << time;
-    for (int i = 0; i < 100; ++i)
-    {
-        const float r = RandomFloat(-2.0f, 3.0f);
-        EXPECT_GE(r, -2.0f);
-        EXPECT_LE(r, 3.0f);
-    }
-}
-
-TEST(Random, TheClassicFifteenBitSequence)
-{
-    SeedRand(1);
-    const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
-    for (int value : expected)
-        EXPECT_EQ(Rand(), value);
-    SeedRand(1);
-    EXPECT_EQ(Rand(), 41) << "seeding restarts the sequence";
-    for (int i = 0; i < 10000; ++i)
-    {
-        const int r = Rand();
-        ASSERT_GE(r, 0);
-        ASSERT_LE(r, kRandMax);
-    }
 }
