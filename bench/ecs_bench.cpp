@@ -73,6 +73,26 @@ void BM_CreateDestroy(benchmark::State& state)
 }
 BENCHMARK(BM_CreateDestroy);
 
+void BM_CreateDestroyOldestFirst(benchmark::State& state)
+{
+    auto registry = MakeWorld(false);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kEntities; ++i)
+        {
+            benchmark::DoNotOptimize(registry->CreateEntity());
+        }
+        // Oldest first, as a scene's entities die when it is left; the freed ids come back in
+        // the same order on the next pass.
+        for (int e = 0; e < kEntities; ++e)
+        {
+            registry->DestroyEntity(e);
+        }
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_CreateDestroyOldestFirst);
+
 void BM_AddComponent(benchmark::State& state)
 {
     auto registry = MakeWorld(true);
@@ -133,6 +153,29 @@ void BM_RemoveComponent(benchmark::State& state)
 }
 BENCHMARK(BM_RemoveComponent);
 
+// The largest record the renderer keeps: every removal moves the last value into the hole and
+// rebuilds a default value in the freed slot.
+void BM_RemoveRenderComponent(benchmark::State& state)
+{
+    auto registry = MakeWorld(true);
+    auto list = registry->GetComponentList<RenderComponent>();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int e = 0; e < kEntities; ++e)
+        {
+            list->Add(e);
+        }
+        state.ResumeTiming();
+        for (int e = 0; e < kEntities; ++e)
+        {
+            list->Remove(e);
+        }
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_RemoveRenderComponent);
+
 // Views over the types the renderer and the particle system walk. "Walk" visits the entities
 // only (the cost of the view itself); "Read" also reads a member of every component, which for
 // RenderComponent (two names and an option list, over 1 KB a value) means fetching one cache
@@ -185,6 +228,23 @@ void BM_View2Read(benchmark::State& state)
     PerEntity(state);
 }
 BENCHMARK(BM_View2Read);
+
+// Writes a member of one type from a member of the other, as a system's update does.
+void BM_View2Update(benchmark::State& state)
+{
+    auto registry = MakeViewWorld(false);
+    for (auto _ : state)
+    {
+        const auto view = registry->GetView<RenderComponent, Transform>();
+        for (auto it = view.begin(); it != view.end(); ++it)
+        {
+            it.Get<Transform>().mPosition.y += it.Get<RenderComponent>().mAlpha;
+        }
+        benchmark::ClobberMemory();
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_View2Update);
 
 // The same read over two small types, whose values stay close in the cache.
 void BM_View2ReadSmall(benchmark::State& state)
@@ -244,6 +304,24 @@ void BM_View3Read(benchmark::State& state)
     PerEntity(state);
 }
 BENCHMARK(BM_View3Read);
+
+void BM_View3Update(benchmark::State& state)
+{
+    auto registry = MakeViewWorld(true);
+    for (auto _ : state)
+    {
+        const auto view = registry->GetView<ParticleComponent, RenderComponent, Transform>();
+        for (auto it = view.begin(); it != view.end(); ++it)
+        {
+            ParticleComponent& particle = it.Get<ParticleComponent>();
+            particle.mLifeRemaining -= it.Get<RenderComponent>().mAlpha;
+            it.Get<Transform>().mPosition.y += particle.mLifeRemaining;
+        }
+        benchmark::ClobberMemory();
+    }
+    PerEntity(state);
+}
+BENCHMARK(BM_View3Update);
 
 } // namespace
 

@@ -101,9 +101,9 @@ public:
     // shadow programs take every material but the 2D one). A material slot of -1, outside the
     // table or free draws the default material.
     void DrawRenderables(int slot, bool additive, bool lit);
-    // Points the program's "irradianceMap", "prefilterMap" and "brdfLUT" samplers at units
-    // holding textures of their kinds: the current skybox's cube map (the default cube map
-    // without one) and the default cube map and 2D texture. The program is current.
+    // Binds the image-based-lighting maps and points the program's "irradianceMap",
+    // "prefilterMap" and "brdfLUT" samplers at them; without a current skybox (or before its
+    // maps exist) at the black defaults of their kinds. The program is current.
     void BindImageBasedLighting(const Shader& shader);
     // Draws the scene through the camera into framebuffer (0 is the window); the
     // post-processing target is 0 for the game and 1 for the editor's game view.
@@ -291,9 +291,12 @@ private:
     void PrecomputeIBL(int skybox);
     // The point-light depth pass into the six faces of its cube map.
     void RenderPointShadow(PointShadowMap& map, int entity, unsigned returnFramebuffer);
-    // What a depth pass draws with the current depth program: every render component and
-    // animation that can cast a shadow.
-    void DrawShadowCasters(const Shader& shader);
+    // What a depth pass draws with the current depth program: every visible render component
+    // that is not additive (lit ones first or last) and every animation.
+    void DrawShadowCasters(const Shader& shader, bool litFirst);
+    // The casters of a point or directional light: those overlapping its trigger volume when
+    // it has one, otherwise all.
+    void CullToLightVolume(int entity);
 
     // Steps 1 to 12 of a scene draw with the camera's values.
     struct SceneView;

@@ -246,6 +246,24 @@ void RenderEngine::PrecomputeIBL(int skybox)
     mPrefilterMap = prefilter;
 }
 
+void RenderEngine::BindImageBasedLighting(const Shader& shader)
+{
+    const bool current =
+        mCurrentSkybox >= 0 && static_cast<std::size_t>(mCurrentSkybox) < mSkyboxes.size();
+    const auto bound = [current](const Texture& map, int defaultUnit)
+    {
+        if (!current || map.mId == 0)
+            return defaultUnit;
+        map.Bind();
+        return map.mUnit;
+    };
+    shader.SetInt(bound(mIrradianceMap, kDefaultCubeTextureUnit), "irradianceMap");
+    shader.SetInt(bound(mPrefilterMap, kDefaultCubeTextureUnit), "prefilterMap");
+    shader.SetInt(bound(mBrdfLut, kDefault2DTextureUnit), "brdfLUT");
+    // The maps keep their own units; the material textures bound next land elsewhere.
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void RenderEngine::ReleaseImageBasedLighting()
 {
     mIrradianceMap.Release();

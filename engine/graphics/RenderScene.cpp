@@ -240,23 +240,6 @@ void RenderEngine::DrawEditorGeometry(Camera& camera)
     DrawLitGeometry(camera.mViewMatrix, camera.mPerspectiveMatrix);
 }
 
-void RenderEngine::BindImageBasedLighting(const Shader& shader)
-{
-    int environmentUnit = kDefaultCubeTextureUnit;
-    if (mCurrentSkybox >= 0 && static_cast<std::size_t>(mCurrentSkybox) < mSkyboxes.size())
-    {
-        const Texture& cubemap = mSkyboxes[mCurrentSkybox].mCubemap;
-        if (cubemap.mId != 0)
-        {
-            cubemap.Bind();
-            environmentUnit = cubemap.mUnit;
-        }
-    }
-    shader.SetInt(environmentUnit, "irradianceMap");
-    shader.SetInt(kDefaultCubeTextureUnit, "prefilterMap");
-    shader.SetInt(kDefault2DTextureUnit, "brdfLUT");
-}
-
 void RenderEngine::BindShadowSamplerDefaults(const Shader& shader)
 {
     const std::pair<const char*, int> arrays[] = {{"dirShadow", kDefault2DTextureUnit},

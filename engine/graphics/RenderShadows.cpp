@@ -1,5 +1,6 @@
 // The shadow passes of a scene draw and the binding of their maps for the lit programs.
 
+#include "engine/core/components/GhostObject.h"
 #include "engine/core/components/LightComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/ECSWorld.h"
@@ -71,20 +72,41 @@ void RenderEngine::RenderShadowMaps(unsigned returnFramebuffer)
         {
         case kPointLight:
             if (PointShadowMap* map = ShadowRecord(mLights.mPointShadowMaps, entity))
+            {
+                CullToLightVolume(entity);
                 RenderPointShadow(*map, entity, returnFramebuffer);
+            }
             break;
         case kDirectionalLight:
             if (DirShadowMap* map = ShadowRecord(mLights.mDirShadowMaps, entity))
+            {
+                CullToLightVolume(entity);
                 RenderDirShadow(*map, entity, returnFramebuffer);
+            }
             break;
         case kSpotLight:
             if (SpotShadowMap* map = ShadowRecord(mLights.mSpotShadowMaps, entity))
+            {
+                // Culled with this frame's frustum: the last pass's matrices (identity before
+                // the first) would leave out casters the light has just turned or moved to.
+                if (CastsAlongDirection(light.direction))
+                    map->UpdateLightSpace(it.template Get<Transform>().mPosition, light.direction);
+                CullRenderables(map->mView, map->mProjection);
                 RenderSpotShadow(*map, entity, returnFramebuffer);
+            }
             break;
         default:
             break;
         }
     }
+}
+
+void RenderEngine::CullToLightVolume(int entity)
+{
+    if (Registry().HasComponent<GhostObject>(entity))
+        CullToGhost(Registry().GetComponent<GhostObject>(entity));
+    else
+        SetAllVisible(true);
 }
 
 void RenderEngine::RenderPointShadow(PointShadowMap& map, int entity, unsigned returnFramebuffer)
@@ -94,7 +116,7 @@ void RenderEngine::RenderPointShadow(PointShadowMap& map, int entity, unsigned r
         return;
     ClearDepth(map.mFramebuffer, map.mWidth, map.mHeight);
     map.SetShadowMatrices(Registry().GetComponent<Transform>(entity).mPosition, shader);
-    DrawShadowCasters(shader);
+    DrawShadowCasters(shader, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // Clearing the window is harmless while the scene draws elsewhere; when the scene draws
     // into the window itself it would wipe the background already drawn there.
@@ -116,7 +138,7 @@ void RenderEngine::RenderDirShadow(DirShadowMap& map, int entity, unsigned retur
     ClearDepth(map.mFramebuffer, map.mWidth, map.mHeight);
     map.UpdateLightSpace(Registry().GetComponent<Transform>(entity).mPosition, light.direction);
     map.SetLightSpaceUniform(shader, -1);
-    DrawShadowCasters(shader);
+    DrawShadowCasters(shader, true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, returnFramebuffer);
 }
@@ -134,13 +156,17 @@ void RenderEngine::RenderSpotShadow(SpotShadowMap& map, int entity, unsigned ret
     ClearDepth(map.mFramebuffer, map.mWidth, map.mHeight);
     map.UpdateLightSpace(Registry().GetComponent<Transform>(entity).mPosition, light.direction);
     map.SetLightSpaceUniform(shader, -1);
-    DrawShadowCasters(shader);
+    DrawShadowCasters(shader, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, returnFramebuffer);
 }
 
-void RenderEngine::DrawShadowCasters(const Shader& shader)
+void RenderEngine::DrawShadowCasters(const Shader& shader, bool litFirst)
 {
+    // Additive models are see-through glow: they cast nothing.
+    shader.SetInt(0, "u_isSkeletalAnimation");
+    DrawRenderables(shader.mIndex, false, litFirst);
+    DrawRenderables(shader.mIndex, false, !litFirst);
     shader.SetInt(1, "u_isSkeletalAnimation");
     AnimationSystem::GetInstance().Draw(shader);
     glUseProgram(0);

@@ -3,10 +3,9 @@
 
 #include <cstddef>
 
-// The member lists of every reflected component (the scripts' are in
-// game/scripts/ScriptMembers.cpp). A member's name is its JSON key and its inspector label; the
-// order of a list is the order of the keys in scene and prefab files, which is not always the order
-// in which the struct declares the fields.
+// The member lists of every reflected component (each script's is in its header). A member's
+// name is its JSON key and its inspector label; the order of a list is the order of the keys in
+// scene and prefab files, which is not always the order in which the struct declares the fields.
 
 namespace TolvekMeta
 {
@@ -275,39 +274,8 @@ template <> void RegisterMembers<TextComponent>(TypeDetail& record)
     };
 }
 
-// Each record takes its type id before its members are registered, so a primitive kind that
-// a registration meets for the first time takes the id after the record's.
-#define TOLVEK_DEFINE_RECORD(kind, keyword, name)                                                  \
-    template <> const Base* DetailOf<::name>::Get()                                                \
-    {                                                                                              \
-        static const TypeDetail record = []                                                        \
-        {                                                                                          \
-            TypeDetail made(NextTypeId());                                                         \
-            RegisterMembers<::name>(made);                                                         \
-            return made;                                                                           \
-        }();                                                                                       \
-        return &record;                                                                            \
-    }
-
-TOLVEK_REFLECTED_TYPES(TOLVEK_DEFINE_RECORD)
-
-#undef TOLVEK_DEFINE_RECORD
-
-namespace
-{
-
-// The records are complete before the program's entry point and are set up in the order of
-// the list, whatever the order in which other code first asks for them.
-#define TOLVEK_TOUCH_RECORD(kind, keyword, name) (void)GetTypeDetail<::name>();
-
-[[maybe_unused]] const bool sRecordsReady = []
-{
-    TOLVEK_REFLECTED_TYPES(TOLVEK_TOUCH_RECORD)
-    return true;
-}();
-
-#undef TOLVEK_TOUCH_RECORD
-
-} // namespace
+#define TOLVEK_DEFINE_COMPONENT_RECORD(kind, keyword, name) TOLVEK_DEFINE_RECORD(name)
+TOLVEK_COMPONENT_RECORDS(TOLVEK_DEFINE_COMPONENT_RECORD)
+#undef TOLVEK_DEFINE_COMPONENT_RECORD
 
 } // namespace TolvekMeta

@@ -6,50 +6,17 @@
 #include <cstdint>
 #include <string>
 
-// The 59 reflected structs, in the order in which their records are set up: X(kind, keyword,
-// name). The keyword is the one each type is declared with; the component and script records
-// themselves live outside any namespace.
-#define TOLVEK_REFLECTED_TYPES(X)                                                                  \
+// The reflected component structs, in the order in which their records are set up:
+// X(kind, keyword, name). The keyword is the one each type is declared with; the records
+// themselves live outside any namespace. The script records are set up between these two
+// parts, in the order of the game's script type table, which also defines
+// TOLVEK_REFLECTED_TYPES, the whole sequence.
+#define TOLVEK_COMPONENT_RECORDS_FIRST(X)                                                          \
     X(component, struct, Tags)                                                                     \
     X(component, struct, AIStateComponent)                                                         \
-    X(component, struct, Flock)                                                                    \
-    X(script, class, CellBehaviourScript)                                                          \
-    X(script, class, BloodClotScript)                                                              \
-    X(script, class, NumberScript)                                                                 \
-    X(script, class, BrokenObjectScript)                                                           \
-    X(script, class, GUIScript)                                                                    \
-    X(script, class, PlayerControllerScript)                                                       \
-    X(script, class, AirventScript)                                                                \
-    X(script, class, GateScript)                                                                   \
-    X(script, class, DoorSwitchScript)                                                             \
-    X(script, class, InvisibleBarrierScript)                                                       \
-    X(script, class, PathfindingMoveScript)                                                        \
-    X(script, class, PlatformScript)                                                               \
-    X(script, class, SwitchScript)                                                                 \
-    X(script, class, TestScript)                                                                   \
-    X(script, class, PlayerCameraScript)                                                           \
-    X(script, struct, UI_ChangeScene)                                                              \
-    X(script, struct, Checkpoint)                                                                  \
-    X(script, class, BGMScript)                                                                    \
-    X(script, class, BacteriaScript)                                                               \
-    X(script, class, BrokenBridgeScript)                                                           \
-    X(script, class, PipeScript)                                                                   \
-    X(script, struct, UI_VolumeBar)                                                                \
-    X(script, struct, UI_OptionsControl)                                                           \
-    X(script, class, DialogueScript)                                                               \
-    X(script, struct, UI_PauseMenuManager)                                                         \
-    X(script, struct, UI_MenuKeyboardControl)                                                      \
-    X(script, struct, UI_ButtonChangeScene)                                                        \
-    X(script, class, TriggerDialogueScript)                                                        \
-    X(script, class, CameraMovementScript)                                                         \
-    X(script, class, CannonScript)                                                                 \
-    X(script, class, TutorialCameraScript)                                                         \
-    X(script, class, TransitionOnInitScript)                                                       \
-    X(script, class, GenericCutsceneScript)                                                        \
-    X(script, class, HeartBeatScript)                                                              \
-    X(script, struct, UI_FollowMouse)                                                              \
-    X(script, class, PreloadSceneScript)                                                           \
-    X(script, class, CreditScript)                                                                 \
+    X(component, struct, Flock)
+
+#define TOLVEK_COMPONENT_RECORDS_LAST(X)                                                           \
     X(component, class, Transform)                                                                 \
     X(component, class, RigidBody)                                                                 \
     X(component, struct, SkeletalAnimationComponent)                                               \
@@ -70,21 +37,24 @@
     X(component, struct, InstanceMeshComponent)                                                    \
     X(component, struct, TextComponent)
 
+#define TOLVEK_COMPONENT_RECORDS(X)                                                                \
+    TOLVEK_COMPONENT_RECORDS_FIRST(X) TOLVEK_COMPONENT_RECORDS_LAST(X)
+
 #define TOLVEK_DECLARE_REFLECTED_TYPE(kind, keyword, name) keyword name;
-TOLVEK_REFLECTED_TYPES(TOLVEK_DECLARE_REFLECTED_TYPE)
+TOLVEK_COMPONENT_RECORDS(TOLVEK_DECLARE_REFLECTED_TYPE)
 #undef TOLVEK_DECLARE_REFLECTED_TYPE
 
 namespace TolvekMeta
 {
 
 // Sets the record's name (the type's short name) and its members in registration order.
-// Defined for the components in MemberRegistrations.cpp, for the scripts in
-// game/scripts/ScriptMembers.cpp.
+// Defined for the components in MemberRegistrations.cpp; each script header defines its own
+// with TOLVEK_MEMBER_LIST.
 template <typename T> void RegisterMembers(TypeDetail& record);
 
 #define TOLVEK_DECLARE_MEMBERS(kind, keyword, name)                                                \
     template <> void RegisterMembers<::name>(TypeDetail & record);
-TOLVEK_REFLECTED_TYPES(TOLVEK_DECLARE_MEMBERS)
+TOLVEK_COMPONENT_RECORDS(TOLVEK_DECLARE_MEMBERS)
 #undef TOLVEK_DECLARE_MEMBERS
 
 template <typename T, typename M>
@@ -99,8 +69,23 @@ TypeDetail::Member MakeMember(const char* name, std::size_t offset, M T::*)
     ::TolvekMeta::MakeMember<Type>(#field, offsetof(Type, field), &Type::field)
 
 #define TOLVEK_DECLARE_RECORD(kind, keyword, name) template <> const Base* DetailOf<::name>::Get();
-TOLVEK_REFLECTED_TYPES(TOLVEK_DECLARE_RECORD)
+TOLVEK_COMPONENT_RECORDS(TOLVEK_DECLARE_RECORD)
 #undef TOLVEK_DECLARE_RECORD
+
+// The record of a type, made on first use: it takes its type id before its members are
+// registered, so a primitive kind that the registration meets for the first time takes the
+// id after the record's. Defined once per type, by the source of its kind's table.
+#define TOLVEK_DEFINE_RECORD(name)                                                                 \
+    template <> const Base* DetailOf<::name>::Get()                                                \
+    {                                                                                              \
+        static const TypeDetail record = []                                                        \
+        {                                                                                          \
+            TypeDetail made(NextTypeId());                                                         \
+            RegisterMembers<::name>(made);                                                         \
+            return made;                                                                           \
+        }();                                                                                       \
+        return &record;                                                                            \
+    }
 
 // The record of a reflected struct.
 template <typename T> const TypeDetail& GetRecord()
@@ -109,3 +94,17 @@ template <typename T> const TypeDetail& GetRecord()
 }
 
 } // namespace TolvekMeta
+
+// The member list of a type, written in the type's own header right after the type: the
+// record's name is the type's name and its members are the entries, each a TOLVEK_MEMBER, in
+// the order of their keys in files. Used at global scope.
+#define TOLVEK_MEMBER_LIST(Type, ...)                                                              \
+    namespace TolvekMeta                                                                           \
+    {                                                                                              \
+    template <> const Base* DetailOf<::Type>::Get();                                               \
+    template <> inline void RegisterMembers<::Type>(TypeDetail & record)                           \
+    {                                                                                              \
+        record.mName = #Type;                                                                      \
+        record.mMembers = {__VA_ARGS__};                                                           \
+    }                                                                                              \
+    }

@@ -7,9 +7,11 @@
 #include "engine/meta/Serializer.h"
 #include "engine/systems/AnimationSystem.h"
 #include "engine/systems/CreateEntityColliders.h"
+#include "engine/systems/PhysicsLoadBatch.h"
 
 #include "engine/core/json/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -138,7 +140,10 @@ IdVerdict CheckEntityId(EntityRegistry& registry, const JsonValue& value, int& i
 
 bool Serializer::SaveScene(EntityRegistry& registry, const std::string& path)
 {
-    rapidjson::StringBuffer buffer;
+    // Room for a scene the size of the last one written, so that the buffer of a save is not
+    // grown and copied over and over while it fills.
+    static std::size_t lastSize = 0;
+    rapidjson::StringBuffer buffer(nullptr, std::max<std::size_t>(lastSize + lastSize / 8, 4096));
     JsonWriter writer(buffer);
     writer.SetIndent(' ', 4);
     writer.StartObject();
@@ -150,6 +155,7 @@ bool Serializer::SaveScene(EntityRegistry& registry, const std::string& path)
     SaveAnimators(writer, AnimationSystem::GetInstance().GetUsedAnimators());
     SaveECS(registry, writer);
     writer.EndObject();
+    lastSize = buffer.GetSize();
     if (!WriteFileWhole(path, std::string_view(buffer.GetString(), buffer.GetSize())))
     {
         TV_ENGINE_LOG()->error("[SERIALIZER] Unable to write scene {0}", path);
@@ -260,14 +266,15 @@ void Serializer::SaveECS(EntityRegistry& registry, JsonWriter& writer)
     // The entity list orders the roots. Only live roots of this registry are written, each
     // once: an id the list still holds for a dead entity would otherwise come back from the
     // file as an entity of default values.
-    std::unordered_set<int> written;
+    std::vector<bool> written(kMaxEntities, false);
     const std::vector<int> entities = TolvekEditor::ECSEditorHandler::GetInstance().mEntities;
     for (const int entity : entities)
     {
         if (!registry.IsAlive(entity) || registry.GetEntityRecord(entity).mParent != -1)
             continue;
-        if (!written.insert(entity).second)
+        if (written[entity])
             continue;
+        written[entity] = true;
         writer.StartObject();
         writer.Key("eId");
         writer.Int(entity);
@@ -568,8 +575,12 @@ void Serializer::LoadECS(EntityRegistry& registry, const JsonValue& root)
     if (all == ecs->value.MemberEnd() || !all->value.IsArray())
         return;
 
-    for (const JsonValue& record : all->value.GetArray())
-        ReadEntityRecord(*this, registry, record, -1);
+    {
+        // Thousands of bodies and picking boxes: their broadphase work is done once at the end.
+        const PhysicsLoadBatch batch;
+        for (const JsonValue& record : all->value.GetArray())
+            ReadEntityRecord(*this, registry, record, -1);
+    }
 
     // The ids below the highest one that no record took go to the free-id queue in
     // ascending order, so that they are reused first.

@@ -159,7 +159,7 @@ void TypeDetail::Write(const void* value, JsonWriter& writer) const
     writer.StartObject();
     for (const Member& member : mMembers)
     {
-        writer.Key(member.mName);
+        writer.Key(member.mName, member.mNameLength);
         member.mType->Write(At(value, member.mOffset), writer);
     }
     writer.EndObject();
@@ -363,7 +363,7 @@ void WriteVector(const float* components, int count, JsonWriter& writer)
     writer.StartObject();
     for (int i = 0; i < count; ++i)
     {
-        writer.Key(kVectorKeys[i]);
+        writer.Key(kVectorKeys[i], 1);
         TolvekEngine::WriteFloat(writer, components[i]);
     }
     writer.EndObject();
@@ -484,7 +484,7 @@ void TypeDetail_EnumString::Write(const void* value, JsonWriter& writer) const
 {
     const auto& options = *static_cast<const EnumString*>(value);
     writer.StartObject();
-    writer.Key("selectedIndex");
+    writer.Key("selectedIndex", sizeof("selectedIndex") - 1);
     writer.Uint(static_cast<std::uint32_t>(options.mSelectedIndex));
     writer.EndObject();
 }

@@ -8,8 +8,8 @@
 #include "engine/systems/AudioSystem.h"
 #include "engine/systems/NavMeshSystem.h"
 #include "game/scripts/ScriptTypeTable.h"
-#include "game/scripts/Scripts.h"
 
+#include <array>
 #include <utility>
 
 namespace TolvekEngine
@@ -57,10 +57,14 @@ bool AnswerCell(int32_t entity, bool found, std::vector<float3>& path)
 void RegisterScripts()
 {
     ECSWorld& world = ECSWorld::GetInstance();
-    // The order of the type table; it is also the order of every walk over the lists.
-#define TOLVEK_REGISTER_SCRIPT_TYPE(keyword, name, order, switched) RegisterScript<::name>(world);
-    TOLVEK_SCRIPT_TYPES(TOLVEK_REGISTER_SCRIPT_TYPE)
-#undef TOLVEK_REGISTER_SCRIPT_TYPE
+    // The table's order of registration; it is also the order of every walk over the lists.
+    std::array<void (*)(ECSWorld&), kScriptTypeCount> registrations{};
+#define TOLVEK_PLACE_SCRIPT_TYPE(keyword, name, order, switched)                                   \
+    registrations[order - 1] = &RegisterScript<::name>;
+    TOLVEK_SCRIPT_TYPES(TOLVEK_PLACE_SCRIPT_TYPE)
+#undef TOLVEK_PLACE_SCRIPT_TYPE
+    for (const auto registration : registrations)
+        registration(world);
     AudioSystem::SetListenerSource(&FirstPlayerCamera);
     NavMeshSystem::GetInstance().mAnswerCell = &AnswerCell;
 }

@@ -66,7 +66,8 @@ public:
     std::map<FixedString128, ParticleComponent, TextOrder> mParticlePresets;
     std::map<FixedString128, EmitterComponent, TextOrder> mEmitterPresets;
     std::vector<ModelInstance<ParticleRenderer>> mParticleModels;
-    // The live ParticleComponents; never below 0.
+    // The live ParticleComponents: recounted at the start of every update, then kept by the
+    // spawns and expiries; never below 0.
     int mParticleCount = 0;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -20,3 +21,7 @@ public:
     int airventTop = -1;
     int emitter = -1;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(AirventScript, TOLVEK_MEMBER(AirventScript, speed),
+                   TOLVEK_MEMBER(AirventScript, airventTop), TOLVEK_MEMBER(AirventScript, emitter))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -20,3 +21,8 @@ public:
     int mCurrentlyPlaying = 0;
     int mCurrentlyPlaying2 = 1;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(BGMScript, TOLVEK_MEMBER(BGMScript, mPlayRandom),
+                   TOLVEK_MEMBER(BGMScript, mCurrentlyPlaying),
+                   TOLVEK_MEMBER(BGMScript, mCurrentlyPlaying2))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -26,3 +27,12 @@ public:
     int bgm_id = -1;
     int ghostobject_id = -1;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(BacteriaScript, TOLVEK_MEMBER(BacteriaScript, health),
+                   TOLVEK_MEMBER(BacteriaScript, speed), TOLVEK_MEMBER(BacteriaScript, switch1),
+                   TOLVEK_MEMBER(BacteriaScript, switch2), TOLVEK_MEMBER(BacteriaScript, delaytime),
+                   TOLVEK_MEMBER(BacteriaScript, timebtwpulse),
+                   TOLVEK_MEMBER(BacteriaScript, pulsetime),
+                   TOLVEK_MEMBER(BacteriaScript, ghostobject_id),
+                   TOLVEK_MEMBER(BacteriaScript, bgm_id))

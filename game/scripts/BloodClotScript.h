@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -19,3 +20,7 @@ public:
     int mRBCSpawnCount = 3;
     float mHP = 3.0f;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(BloodClotScript, TOLVEK_MEMBER(BloodClotScript, mRBCSpawnCount),
+                   TOLVEK_MEMBER(BloodClotScript, mHP))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/FixedString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -30,3 +31,12 @@ public:
     int part8 = -1;
     FixedString128 PrefabToSpawn{"Platelets.prefab"};
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(
+    BrokenBridgeScript, TOLVEK_MEMBER(BrokenBridgeScript, PlateletQuota),
+    TOLVEK_MEMBER(BrokenBridgeScript, PrefabToSpawn), TOLVEK_MEMBER(BrokenBridgeScript, broken),
+    TOLVEK_MEMBER(BrokenBridgeScript, part1), TOLVEK_MEMBER(BrokenBridgeScript, part2),
+    TOLVEK_MEMBER(BrokenBridgeScript, part3), TOLVEK_MEMBER(BrokenBridgeScript, part4),
+    TOLVEK_MEMBER(BrokenBridgeScript, part5), TOLVEK_MEMBER(BrokenBridgeScript, part6),
+    TOLVEK_MEMBER(BrokenBridgeScript, part7), TOLVEK_MEMBER(BrokenBridgeScript, part8))

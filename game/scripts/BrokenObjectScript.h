@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/FixedString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -24,3 +25,10 @@ public:
     FixedString128 PrefabToSpawn{"Platelets.prefab"};
     bool broken = true;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(BrokenObjectScript, TOLVEK_MEMBER(BrokenObjectScript, PlateletQuota),
+                   TOLVEK_MEMBER(BrokenObjectScript, BrokenModel),
+                   TOLVEK_MEMBER(BrokenObjectScript, FixedModel),
+                   TOLVEK_MEMBER(BrokenObjectScript, PrefabToSpawn),
+                   TOLVEK_MEMBER(BrokenObjectScript, broken))

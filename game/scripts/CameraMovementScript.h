@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -19,3 +20,7 @@ public:
     int pathIndex = -1;
     int dialogueEntity = -1;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(CameraMovementScript, TOLVEK_MEMBER(CameraMovementScript, pathIndex),
+                   TOLVEK_MEMBER(CameraMovementScript, dialogueEntity))

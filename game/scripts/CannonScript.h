@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math/MathTypes.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -23,3 +24,8 @@ public:
     int EntityToLaunch = -1;
     bool Enable = true;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(CannonScript, TOLVEK_MEMBER(CannonScript, Enable),
+                   TOLVEK_MEMBER(CannonScript, StartPos), TOLVEK_MEMBER(CannonScript, TargetPos),
+                   TOLVEK_MEMBER(CannonScript, EntityToLaunch))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math/MathTypes.h"
+#include "engine/meta/ReflectedTypes.h"
 
 #include <vector>
 
@@ -27,3 +28,7 @@ public:
     std::vector<float3> mPath;
     bool mPathReady = false;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(CellBehaviourScript, TOLVEK_MEMBER(CellBehaviourScript, Speed),
+                   TOLVEK_MEMBER(CellBehaviourScript, SprintSpeed))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/FixedString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -19,3 +20,6 @@ struct Checkpoint
     int mOwner;
     FixedString64 mNextScene;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(Checkpoint, TOLVEK_MEMBER(Checkpoint, mNextScene))

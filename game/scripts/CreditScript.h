@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -22,3 +23,8 @@ public:
     bool m2D = false;
     bool mLast2D = false;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(CreditScript, TOLVEK_MEMBER(CreditScript, mEndPoint),
+                   TOLVEK_MEMBER(CreditScript, mSpeed), TOLVEK_MEMBER(CreditScript, m2DSpeed),
+                   TOLVEK_MEMBER(CreditScript, m2D), TOLVEK_MEMBER(CreditScript, mLast2D))

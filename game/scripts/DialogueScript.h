@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -24,3 +25,11 @@ public:
     bool mNoDelay = false;
     float mCountdown = 3.0f;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(DialogueScript, TOLVEK_MEMBER(DialogueScript, mNextEntity),
+                   TOLVEK_MEMBER(DialogueScript, mBackgroundEntity),
+                   TOLVEK_MEMBER(DialogueScript, mTooltip),
+                   TOLVEK_MEMBER(DialogueScript, mControllerTooltip),
+                   TOLVEK_MEMBER(DialogueScript, mSpeed), TOLVEK_MEMBER(DialogueScript, mNoDelay),
+                   TOLVEK_MEMBER(DialogueScript, mCountdown))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -18,3 +19,6 @@ public:
     int mOwner;
     int mDoor0 = 0;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(DoorSwitchScript, TOLVEK_MEMBER(DoorSwitchScript, mDoor0))

@@ -2,6 +2,7 @@
 
 #include "engine/core/ecs/ScriptTypeInfo.h"
 #include "engine/core/math/MathTypes.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -45,3 +46,17 @@ template <> struct TolvekEngine::ScriptTraits<GUIScript> : TolvekEngine::Default
 {
     static constexpr bool kKeepOnApplyArchetype = true;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(GUIScript, TOLVEK_MEMBER(GUIScript, mRBCTextIndex),
+                   TOLVEK_MEMBER(GUIScript, mWBCTextIndex),
+                   TOLVEK_MEMBER(GUIScript, mPlateletTextIndex),
+                   TOLVEK_MEMBER(GUIScript, mTextAnimationTarget),
+                   TOLVEK_MEMBER(GUIScript, mTextAnimationSpeed),
+                   TOLVEK_MEMBER(GUIScript, mRBCImgIndex), TOLVEK_MEMBER(GUIScript, mWBCImgIndex),
+                   TOLVEK_MEMBER(GUIScript, mPlateletImgIndex),
+                   TOLVEK_MEMBER(GUIScript, mScaleRatio), TOLVEK_MEMBER(GUIScript, mTextOffset),
+                   TOLVEK_MEMBER(GUIScript, miscImg1), TOLVEK_MEMBER(GUIScript, miscImg2),
+                   TOLVEK_MEMBER(GUIScript, miscImg3), TOLVEK_MEMBER(GUIScript, miscImg4),
+                   TOLVEK_MEMBER(GUIScript, miscImg5), TOLVEK_MEMBER(GUIScript, miscText1),
+                   TOLVEK_MEMBER(GUIScript, miscText2), TOLVEK_MEMBER(GUIScript, miscText3))

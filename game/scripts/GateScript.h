@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/EnumString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -24,3 +25,8 @@ public:
     float mSpeed = 2.0f;
     EnumString mDirection{"X", "Y", "Z"};
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(GateScript, TOLVEK_MEMBER(GateScript, mDoorPartner),
+                   TOLVEK_MEMBER(GateScript, mDistance), TOLVEK_MEMBER(GateScript, mSpeed),
+                   TOLVEK_MEMBER(GateScript, mDirection))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/FixedString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -39,3 +40,25 @@ public:
     bool nextSceneShowMouse = false;
     int hudIndex = -1;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(GenericCutsceneScript, TOLVEK_MEMBER(GenericCutsceneScript, cutsceneFile),
+                   TOLVEK_MEMBER(GenericCutsceneScript, camIndex1),
+                   TOLVEK_MEMBER(GenericCutsceneScript, camIndex2),
+                   TOLVEK_MEMBER(GenericCutsceneScript, camIndex3),
+                   TOLVEK_MEMBER(GenericCutsceneScript, camIndex4),
+                   TOLVEK_MEMBER(GenericCutsceneScript, camIndex5),
+                   TOLVEK_MEMBER(GenericCutsceneScript, camIndex6),
+                   TOLVEK_MEMBER(GenericCutsceneScript, camIndex7),
+                   TOLVEK_MEMBER(GenericCutsceneScript, camIndex8),
+                   TOLVEK_MEMBER(GenericCutsceneScript, camIndex9),
+                   TOLVEK_MEMBER(GenericCutsceneScript, playerIndex),
+                   TOLVEK_MEMBER(GenericCutsceneScript, camPlayerIndex),
+                   TOLVEK_MEMBER(GenericCutsceneScript, hudIndex),
+                   TOLVEK_MEMBER(GenericCutsceneScript, transitionToNextScene),
+                   TOLVEK_MEMBER(GenericCutsceneScript, transitionDelay),
+                   TOLVEK_MEMBER(GenericCutsceneScript, mNextScene),
+                   TOLVEK_MEMBER(GenericCutsceneScript, nextSceneShowMouse),
+                   TOLVEK_MEMBER(GenericCutsceneScript, img2DIndex),
+                   TOLVEK_MEMBER(GenericCutsceneScript, showing2DImg),
+                   TOLVEK_MEMBER(GenericCutsceneScript, needsKeyPress))

@@ -2,6 +2,7 @@
 
 #include "engine/core/math/MathTypes.h"
 #include "engine/core/strings/FixedString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -25,3 +26,8 @@ public:
     float mSpeed = 2.0f;
     FixedString128 mMaterial;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(NumberScript, TOLVEK_MEMBER(NumberScript, mNumber),
+                   TOLVEK_MEMBER(NumberScript, mSpeed), TOLVEK_MEMBER(NumberScript, mOffset),
+                   TOLVEK_MEMBER(NumberScript, mScale), TOLVEK_MEMBER(NumberScript, mMaterial))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math/MathTypes.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -22,3 +23,8 @@ public:
     float3 Point2;
     float Speed = 1.0f;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(PathfindingMoveScript, TOLVEK_MEMBER(PathfindingMoveScript, Point1),
+                   TOLVEK_MEMBER(PathfindingMoveScript, Point2),
+                   TOLVEK_MEMBER(PathfindingMoveScript, Speed))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math/MathTypes.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -21,3 +22,7 @@ public:
     int SpawnPointEntity = -1;
     float3 ForwardVec;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(PipeScript, TOLVEK_MEMBER(PipeScript, SpawnPointEntity),
+                   TOLVEK_MEMBER(PipeScript, ForwardVec))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math/MathTypes.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -24,3 +25,10 @@ public:
     float maxMovementThreshold = 0.0f;
     float delayTime = 3.0f;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(PlatformScript, TOLVEK_MEMBER(PlatformScript, movementspeed),
+                   TOLVEK_MEMBER(PlatformScript, startpos),
+                   TOLVEK_MEMBER(PlatformScript, minMovementThreshold),
+                   TOLVEK_MEMBER(PlatformScript, maxMovementThreshold),
+                   TOLVEK_MEMBER(PlatformScript, delayTime))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math/MathTypes.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -30,3 +31,16 @@ public:
     float lerpMaxDist = 3.0f;
     float2 mouseMvmtSensitivity{1.0f, 1.0f};
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(PlayerControllerScript, TOLVEK_MEMBER(PlayerControllerScript, wideCamera),
+                   TOLVEK_MEMBER(PlayerControllerScript, aimCamera),
+                   TOLVEK_MEMBER(PlayerControllerScript, mainCamera),
+                   TOLVEK_MEMBER(PlayerControllerScript, mouseMvmtSensitivity),
+                   TOLVEK_MEMBER(PlayerControllerScript, lerpMaxDist),
+                   TOLVEK_MEMBER(PlayerControllerScript, guiMain),
+                   TOLVEK_MEMBER(PlayerControllerScript, playerSpeed),
+                   TOLVEK_MEMBER(PlayerControllerScript, minAimDist),
+                   TOLVEK_MEMBER(PlayerControllerScript, maxAimDist),
+                   TOLVEK_MEMBER(PlayerControllerScript, minAimAngle),
+                   TOLVEK_MEMBER(PlayerControllerScript, maxAimAngle))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/FixedString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -22,3 +23,8 @@ public:
     int mLoadingEntity = -1;
     float mSpeed = 1.0f;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(PreloadSceneScript, TOLVEK_MEMBER(PreloadSceneScript, mNextScene),
+                   TOLVEK_MEMBER(PreloadSceneScript, mLoadingEntity),
+                   TOLVEK_MEMBER(PreloadSceneScript, mSpeed))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/EnumString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -25,3 +26,10 @@ public:
     EnumString TargetType{"UNASSIGNED", "PLATFORM", "GATE", "AIRVENT"};
     int SwitchTether = -1;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(SwitchScript, TOLVEK_MEMBER(SwitchScript, SwitchTether),
+                   TOLVEK_MEMBER(SwitchScript, RBCQuota), TOLVEK_MEMBER(SwitchScript, IsLocked),
+                   TOLVEK_MEMBER(SwitchScript, ActivationDelay),
+                   TOLVEK_MEMBER(SwitchScript, DeactivationDelay),
+                   TOLVEK_MEMBER(SwitchScript, TargetType))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -19,3 +20,7 @@ public:
     int some_entity_i_might_need = 0;
     int like_settings_where_you_need_to_touch_some_volume_bar = 0;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(TestScript, TOLVEK_MEMBER(TestScript, some_entity_i_might_need),
+                   TOLVEK_MEMBER(TestScript, like_settings_where_you_need_to_touch_some_volume_bar))

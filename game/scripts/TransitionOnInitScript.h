@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -23,3 +24,12 @@ public:
     int borderIndex = 4;
     float borderTime = 0.001f;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(TransitionOnInitScript,
+                   TOLVEK_MEMBER(TransitionOnInitScript, activateTransition),
+                   TOLVEK_MEMBER(TransitionOnInitScript, transitionIndex),
+                   TOLVEK_MEMBER(TransitionOnInitScript, transitionTime),
+                   TOLVEK_MEMBER(TransitionOnInitScript, activateBorder),
+                   TOLVEK_MEMBER(TransitionOnInitScript, borderIndex),
+                   TOLVEK_MEMBER(TransitionOnInitScript, borderTime))

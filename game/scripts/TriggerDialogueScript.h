@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/FixedString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -21,3 +22,7 @@ public:
     int mDialogueEntity = -1;
     FixedString128 mEntitiesString;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(TriggerDialogueScript, TOLVEK_MEMBER(TriggerDialogueScript, mDialogueEntity),
+                   TOLVEK_MEMBER(TriggerDialogueScript, mEntitiesString))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/FixedString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -35,3 +36,17 @@ public:
     int cannonIndex = -1;
     int hudIndex = -1;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(
+    TutorialCameraScript, TOLVEK_MEMBER(TutorialCameraScript, cutsceneFile),
+    TOLVEK_MEMBER(TutorialCameraScript, camIndex1), TOLVEK_MEMBER(TutorialCameraScript, camIndex2),
+    TOLVEK_MEMBER(TutorialCameraScript, camIndex3), TOLVEK_MEMBER(TutorialCameraScript, camIndex4),
+    TOLVEK_MEMBER(TutorialCameraScript, camIndex5), TOLVEK_MEMBER(TutorialCameraScript, camIndex6),
+    TOLVEK_MEMBER(TutorialCameraScript, camIndex7), TOLVEK_MEMBER(TutorialCameraScript, camIndex8),
+    TOLVEK_MEMBER(TutorialCameraScript, camIndex9),
+    TOLVEK_MEMBER(TutorialCameraScript, camFollowIndex),
+    TOLVEK_MEMBER(TutorialCameraScript, playerIndex),
+    TOLVEK_MEMBER(TutorialCameraScript, camPlayerIndex),
+    TOLVEK_MEMBER(TutorialCameraScript, camFinalIndex),
+    TOLVEK_MEMBER(TutorialCameraScript, cannonIndex), TOLVEK_MEMBER(TutorialCameraScript, hudIndex))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/EnumString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -34,3 +35,9 @@ struct UI_ButtonChangeScene
     FixedString64 mSceneToChangeTo;
     int mButtonIndex = -1;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(UI_ButtonChangeScene, TOLVEK_MEMBER(UI_ButtonChangeScene, mButtonType),
+                   TOLVEK_MEMBER(UI_ButtonChangeScene, mSceneToChangeTo),
+                   TOLVEK_MEMBER(UI_ButtonChangeScene, mShowMouseNextScene),
+                   TOLVEK_MEMBER(UI_ButtonChangeScene, mButtonIndex))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/EnumString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -24,3 +25,11 @@ struct UI_ChangeScene
     bool mAutoChangeScene = false;
     float mDelayTime = 0.0f;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(UI_ChangeScene, TOLVEK_MEMBER(UI_ChangeScene, mKey),
+                   TOLVEK_MEMBER(UI_ChangeScene, mNextScene),
+                   TOLVEK_MEMBER(UI_ChangeScene, mShowNextCursor),
+                   TOLVEK_MEMBER(UI_ChangeScene, mAllowSkip),
+                   TOLVEK_MEMBER(UI_ChangeScene, mAutoChangeScene),
+                   TOLVEK_MEMBER(UI_ChangeScene, mDelayTime))

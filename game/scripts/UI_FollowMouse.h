@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -16,3 +17,6 @@ struct UI_FollowMouse
 
     int mOwner;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(UI_FollowMouse)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/meta/ReflectedTypes.h"
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -20,3 +21,9 @@ struct UI_OptionsControl
     int mAMBBar = -1;
     int mFullscreenTick = -1;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(UI_OptionsControl, TOLVEK_MEMBER(UI_OptionsControl, mBGMBar),
+                   TOLVEK_MEMBER(UI_OptionsControl, mSFXBar),
+                   TOLVEK_MEMBER(UI_OptionsControl, mAMBBar),
+                   TOLVEK_MEMBER(UI_OptionsControl, mFullscreenTick))

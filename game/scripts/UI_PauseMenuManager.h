@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ecs/ScriptTypeInfo.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -35,3 +36,14 @@ struct TolvekEngine::ScriptTraits<UI_PauseMenuManager> : TolvekEngine::DefaultSc
 {
     static constexpr bool kKeepOnApplyArchetype = true;
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(UI_PauseMenuManager, TOLVEK_MEMBER(UI_PauseMenuManager, mPauseMenuOverlay),
+                   TOLVEK_MEMBER(UI_PauseMenuManager, mAreYouSureOverlay_BTM),
+                   TOLVEK_MEMBER(UI_PauseMenuManager, mAreYouSureOverlay_EXIT),
+                   TOLVEK_MEMBER(UI_PauseMenuManager, mAreYouSureOverlay_RESTART),
+                   TOLVEK_MEMBER(UI_PauseMenuManager, mHowToPlayOverlay),
+                   TOLVEK_MEMBER(UI_PauseMenuManager, mOptionsOverlay),
+                   TOLVEK_MEMBER(UI_PauseMenuManager, mMainMenu),
+                   TOLVEK_MEMBER(UI_PauseMenuManager, mGui),
+                   TOLVEK_MEMBER(UI_PauseMenuManager, mIsLevel))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/strings/EnumString.h"
+#include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
 {
@@ -22,3 +23,8 @@ struct UI_VolumeBar
     int mCurrent = -1;
     EnumString mVolumeBarType{"BGM", "SFX", "AMB"};
 };
+
+// The saved members, in the order of their keys in scene and prefab files.
+TOLVEK_MEMBER_LIST(UI_VolumeBar, TOLVEK_MEMBER(UI_VolumeBar, mVolumeBarType),
+                   TOLVEK_MEMBER(UI_VolumeBar, mStart), TOLVEK_MEMBER(UI_VolumeBar, mEnd),
+                   TOLVEK_MEMBER(UI_VolumeBar, mCurrent))

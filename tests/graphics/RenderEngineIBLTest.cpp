@@ -1,7 +1,9 @@
+#include "engine/graphics/PBRMaterial.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/TextureUnits.h"
 #include "tests/graphics/support/GLHarness.h"
+#include "tests/graphics/support/LitScene.h"
 #include "tests/graphics/support/SkyboxFixture.h"
 
 #include <glad/gl.h>
@@ -364,6 +366,72 @@ TEST_F(ImageBasedLighting, AProgramThatDidNotLinkKeepsThePreviousMaps)
         EXPECT_EQ(render.mIrradianceMap.mId, irradiance);
         EXPECT_EQ(render.mPrefilterMap.mId, prefilter);
         EXPECT_EQ(TextureUnits::Global().InUse(), used);
+    }
+}
+
+// The lit pass takes its ambient light from the maps: a cube with no light near it, seen
+// head-on, under a sky of one colour.
+class AmbientFromTheSky : public TolvekTest::LitScene
+{
+protected:
+    void SetUp() override
+    {
+        LitScene::SetUp();
+        mPath = mFolder.WriteFaces("ambient", 4, [](int, int, int) { return kSkyColour; });
+        PlaceCamera({0, 0, 0}, 0.0f);
+    }
+
+    // The centre pixel of the cube at (5, 0, 0) with a PBR material.
+    TolvekTest::Pixel CubeWith(const std::string& id, float metallic, float roughness)
+    {
+        auto material = std::make_shared<PBRMaterial>(id);
+        material->mAlbedo = {1, 1, 1};
+        material->mMetallic = metallic;
+        material->mRoughness = roughness;
+        material->mAo = 1.0f;
+        AddMaterial(material);
+        const int cube = AddCube({5, 0, 0}, id);
+        Draw();
+        const TolvekTest::Pixel pixel =
+            TolvekTest::ReadPixel(TolvekTest::kHarnessWidth / 2, TolvekTest::kHarnessHeight / 2);
+        Registry().DestroyEntity(cube);
+        return pixel;
+    }
+
+    TolvekTest::SkyboxFixture mFolder;
+    std::string mPath;
+};
+
+TEST_F(AmbientFromTheSky, MirrorsReflectAndRoughSurfacesDiffuseTheSkysColour)
+{
+    Render().LoadSkybox(mPath, true);
+    const struct
+    {
+        const char* id;
+        float metallic;
+        float roughness;
+    } cases[] = {{"test-ibl-mirror", 1.0f, 0.0f},
+                 {"test-ibl-rough-metal", 1.0f, 1.0f},
+                 {"test-ibl-matte", 0.0f, 1.0f}};
+    for (const auto& c : cases)
+    {
+        const TolvekTest::Pixel pixel = CubeWith(c.id, c.metallic, c.roughness);
+        // The sky is blue-green with little red, and the lit colour keeps that order.
+        EXPECT_GT(pixel.b, 40) << c.id;
+        EXPECT_GT(pixel.b, pixel.g + 10) << c.id;
+        EXPECT_GT(pixel.g, pixel.r + 20) << c.id;
+    }
+}
+
+TEST_F(AmbientFromTheSky, WithoutACurrentSkyboxThereIsNoAmbientLight)
+{
+    Render().LoadSkybox(mPath, true);
+    Render().mCurrentSkybox = -1;
+    for (const auto& [id, metallic] :
+         {std::pair{"test-ibl-dark-mirror", 1.0f}, {"test-ibl-dark-matte", 0.0f}})
+    {
+        const TolvekTest::Pixel pixel = CubeWith(id, metallic, metallic > 0.5f ? 0.0f : 1.0f);
+        EXPECT_LE(pixel.r + pixel.g + pixel.b, 3 * TolvekTest::kPixelTolerance) << id;
     }
 }
 

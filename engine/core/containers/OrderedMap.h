@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -18,6 +19,9 @@ namespace TolvekEngine
 // Entries live in a deque, so references to them stay valid when later entries are added.
 // With a transparent Hash and KeyEqual (TransparentStringHash, std::equal_to<>), find takes
 // any key form the two accept, such as a string_view for string keys, without building a K.
+//
+// Version() changes with every access that can change an entry (any non-const access), so that
+// an index built from the map can tell when it has to be built again.
 template <typename K, typename V, typename Hash = std::hash<K>,
           typename KeyEqual = std::equal_to<K>>
 class OrderedMap
@@ -29,8 +33,16 @@ public:
     using iterator = typename std::deque<value_type>::iterator;
     using const_iterator = typename std::deque<value_type>::const_iterator;
 
-    iterator begin() { return mEntries.begin(); }
-    iterator end() { return mEntries.end(); }
+    iterator begin()
+    {
+        ++mVersion;
+        return mEntries.begin();
+    }
+    iterator end()
+    {
+        ++mVersion;
+        return mEntries.end();
+    }
     const_iterator begin() const { return mEntries.begin(); }
     const_iterator end() const { return mEntries.end(); }
 
@@ -39,6 +51,7 @@ public:
 
     iterator find(const K& key)
     {
+        ++mVersion;
         auto it = mIndex.find(key);
         return it == mIndex.end() ? mEntries.end() : mEntries.begin() + it->second;
     }
@@ -59,6 +72,7 @@ public:
     // Inserts when absent; an existing entry stays unchanged.
     template <typename... Args> std::pair<iterator, bool> try_emplace(const K& key, Args&&... args)
     {
+        ++mVersion;
         auto it = mIndex.find(key);
         if (it != mIndex.end())
             return {mEntries.begin() + it->second, false};
@@ -94,12 +108,19 @@ public:
         return it->second;
     }
 
-    value_type& front() { return mEntries.front(); }
+    value_type& front()
+    {
+        ++mVersion;
+        return mEntries.front();
+    }
     const value_type& front() const { return mEntries.front(); }
+
+    std::uint64_t Version() const { return mVersion; }
 
 private:
     std::deque<value_type> mEntries;
     std::unordered_map<K, std::size_t, Hash, KeyEqual> mIndex;
+    std::uint64_t mVersion = 0;
 };
 
 // The hash of string keys that may be looked up by string_view.

@@ -49,6 +49,7 @@ public:
         {
             mPendingRemovals.reserve(kInitialCapacity);
         }
+        mMembership.Track(&mDense, &mCount);
     }
 
     // No type hook runs here: the physics and audio services may already be gone at exit.
@@ -105,6 +106,7 @@ public:
             mActive.push_back(1);
         }
         mSparse[entity] = slot;
+        mMembership.Join(entity);
         if constexpr (Traits::kHasAudioSlot)
         {
             Traits::AcquireSlot(mData[slot]);
@@ -114,6 +116,7 @@ public:
     void Clear() override
     {
         mPendingRemovals.clear();
+        mMembership.LeaveAll(mDense, mCount);
         if constexpr (Traits::kHasOwner)
         {
             for (T& value : mData)
@@ -273,6 +276,7 @@ public:
             mActive.push_back(active ? 1 : 0);
         }
         mSparse[entity] = slot;
+        mMembership.Join(entity);
         if constexpr (Traits::kHasOwner)
         {
             // The copy belongs to the new entity and gets its own object when its body is built;
@@ -415,6 +419,7 @@ private:
         ResetToDefault(mData[last]);
         mSparse[entity] = -1;
         mDirty[entity] = 0;
+        mMembership.Leave(entity);
     }
 };
 

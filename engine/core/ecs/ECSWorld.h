@@ -4,6 +4,8 @@
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/core/ecs/EventSystem.h"
 
+#include <type_traits>
+
 namespace TolvekEngine
 {
 
@@ -31,6 +33,14 @@ struct ECSWorld : public Singleton<ECSWorld>
         static std::vector<std::shared_ptr<IEventSystem>>& subscribers =
             mEventMap[std::type_index(typeid(E))];
         PublishEvent<E>(subscribers, record);
+    }
+    // For a temporary record: the subscribers receive it without a copy.
+    template <typename E>
+    requires(!std::is_reference_v<E>) void Publish(E&& record)
+    {
+        static std::vector<std::shared_ptr<IEventSystem>>& subscribers =
+            mEventMap[std::type_index(typeid(E))];
+        PublishEventInPlace<E>(subscribers, record);
     }
 
 private:

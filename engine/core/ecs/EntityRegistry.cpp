@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace TolvekEngine
 {
@@ -84,10 +85,7 @@ EntityRegistry::EntityRegistry()
 
 void EntityRegistry::PublishAdd(int entity)
 {
-    AddEntityEvent event;
-    event.mEntityList = EditorEntityList();
-    event.mEntity = entity;
-    ECSWorld::GetInstance().Publish(event);
+    ECSWorld::GetInstance().Publish(AddEntityEvent{EditorEntityList(), entity});
 }
 
 int EntityRegistry::CreateEntity()
@@ -190,7 +188,11 @@ void EntityRegistry::DestroyAlive(int entity)
     const int last = mLiveCount;
     if (slot < last)
     {
-        std::swap(mRecords[slot], mRecords[last]);
+        // The last record moves into the hole; the hole's (already emptied) child set goes to
+        // the freed slot, whose storage a later creation reuses.
+        mRecords[slot].mParent = mRecords[last].mParent;
+        mRecords[slot].mChildren.swap(mRecords[last].mChildren);
+        mRecords[last].mParent = -1;
         mActive[slot] = mActive[last];
         const int moved = mDense[last];
         mDense[slot] = moved;
@@ -200,23 +202,21 @@ void EntityRegistry::DestroyAlive(int entity)
 
     // Also unfiles an entity that was given a tag without carrying a Tags component, so a dead
     // id is never found by its tag.
-    RemoveTag(entity);
-    for (auto& entry : mComponentLists)
+    if (!mTagManager.mTagOfEntity.empty() || HasComponent<Tags>(entity))
     {
-        entry.second->Remove(entity);
+        RemoveTag(entity);
     }
-    for (auto& entry : mScriptSection.mScriptLists)
-    {
-        entry.second->Remove(entity);
-    }
+    mComponentHolders.Sync(std::as_const(mComponentLists), mComponentLists.Version());
+    mComponentHolders.ForEachHolder(entity,
+                                    [entity](IComponentList& list) { list.Remove(entity); });
+    const auto& scriptLists = mScriptSection.mScriptLists;
+    mScriptHolders.Sync(scriptLists, scriptLists.Version());
+    mScriptHolders.ForEachHolder(entity, [entity](IScriptList& list) { list.Remove(entity); });
 
     mSparse[entity] = -1;
     mFreeIds.push_back(entity);
 
-    RemoveEntityEvent event;
-    event.mEntityList = EditorEntityList();
-    event.mEntity = entity;
-    ECSWorld::GetInstance().Publish(event);
+    ECSWorld::GetInstance().Publish(RemoveEntityEvent{EditorEntityList(), entity});
 }
 
 void EntityRegistry::DestroyEntityDeferred(int entity)

@@ -5,6 +5,7 @@
 #include "engine/core/ecs/ComponentView.h"
 #include "engine/core/ecs/Entity.h"
 #include "engine/core/ecs/IComponentList.h"
+#include "engine/core/ecs/MembershipIndex.h"
 #include "engine/core/ecs/ScriptSection.h"
 #include "engine/core/ecs/TagManager.h"
 
@@ -40,6 +41,7 @@ public:
     size_t size() const { return mIds.size(); }
     bool empty() const { return mIds.empty(); }
     void clear() { mIds.clear(); }
+    void swap(ChildSet& other) noexcept { mIds.swap(other.mIds); }
     const_iterator begin() const { return mIds.begin(); }
     const_iterator end() const { return mIds.end(); }
 
@@ -57,13 +59,13 @@ namespace Detail
 {
 size_t NextComponentSlot();
 
-// A small number per component type, so that the typed accessors find a list with one array
-// read instead of a hash look-up.
-template <typename T> size_t ComponentSlot()
-{
-    static const size_t slot = NextComponentSlot();
-    return slot;
-}
+inline constexpr size_t kNoComponentSlot = ~size_t{0};
+
+// A small number per component type, given at the type's first registration in any registry,
+// so that the typed accessors find a list with one array read instead of a hash look-up. A
+// plain constant-initialised variable: reading it needs no guard, so a loop of look-ups keeps
+// the list's arrays in registers.
+template <typename T> inline size_t gComponentSlot = kNoComponentSlot;
 } // namespace Detail
 
 // The entity store of the world: live ids, parent and child links, the freed-id queue, the
@@ -256,10 +258,15 @@ public:
     // mComponentLists, which keeps it alive).
     std::vector<IComponentList*> mListsBySlot;
 
+    // Which component and script lists hold each entity, so that a destruction visits only
+    // those; rebuilt when the maps change.
+    MembershipIndex<IComponentList> mComponentHolders;
+    MembershipIndex<IScriptList> mScriptHolders;
+
 private:
     template <typename T> ComponentList<T>* FindList() const
     {
-        const size_t slot = Detail::ComponentSlot<T>();
+        const size_t slot = Detail::gComponentSlot<T>;
         return slot < mListsBySlot.size() ? static_cast<ComponentList<T>*>(mListsBySlot[slot])
                                           : nullptr;
     }
@@ -282,7 +289,11 @@ template <typename T> void EntityRegistry::RegisterComponentList()
     auto list = std::make_shared<ComponentList<T>>();
     mComponentLists.insert_or_assign(type, list);
     mComponentNames.try_emplace(std::string(ShortTypeName(ComponentTraits<T>::kTypeName)), type);
-    const size_t slot = Detail::ComponentSlot<T>();
+    if (Detail::gComponentSlot<T> == Detail::kNoComponentSlot)
+    {
+        Detail::gComponentSlot<T> = Detail::NextComponentSlot();
+    }
+    const size_t slot = Detail::gComponentSlot<T>;
     if (mListsBySlot.size() <= slot)
     {
         mListsBySlot.resize(slot + 1, nullptr);

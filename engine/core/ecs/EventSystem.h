@@ -76,6 +76,17 @@ void PublishEvent(std::vector<std::shared_ptr<IEventSystem>>& subscribers, const
     }
 }
 
+// As above for a record the caller gives up (a temporary): the subscribers get the record
+// itself, so no copy is made.
+template <typename E>
+void PublishEventInPlace(std::vector<std::shared_ptr<IEventSystem>>& subscribers, E& record)
+{
+    for (size_t i = 0; i < subscribers.size(); ++i)
+    {
+        subscribers[i].get()->Invoke(&record);
+    }
+}
+
 // Publishes to the subscribers of E in the map (an empty list is filed when there is none).
 template <typename E> void PublishEvent(EventMap& map, const E& record)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ecs/ListMembership.h"
+
 namespace TolvekEngine
 {
 
@@ -32,6 +34,9 @@ public:
     virtual void AddIfInArchetype(int entity, int archetypeId) = 0;
     virtual void StoreInArchetype(int archetypeId, int entity) = 0;
     virtual void ApplyArchetype(int entity, int archetypeId) = 0;
+
+    // The registry's record of the entities this list holds; kept by ComponentList.
+    ListMembership mMembership;
 };
 
 } // namespace TolvekEngine

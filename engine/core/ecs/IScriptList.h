@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ecs/ListMembership.h"
+
 namespace TolvekEngine
 {
 
@@ -43,6 +45,9 @@ struct IScriptList
     virtual void AddIfInArchetype(int entity, int archetypeId) = 0;
     virtual void StoreInArchetype(int archetypeId, int entity) = 0;
     virtual void ApplyArchetype(int entity, int archetypeId) = 0;
+
+    // The registry's record of the entities this list holds; kept by ScriptList.
+    ListMembership mMembership;
 };
 
 } // namespace TolvekEngine

@@ -51,6 +51,7 @@ template <typename T> struct ScriptList final : IScriptList
         static_assert(ScriptRecord<T>, "a script type needs T(int), copies and an int mOwner");
         mDense.reserve(kScriptListGrowth);
         mData.reserve(kScriptListGrowth);
+        mMembership.Track(&mDense, &mCount);
     }
 
     bool Has(int entity) const override
@@ -81,6 +82,7 @@ template <typename T> struct ScriptList final : IScriptList
             mActive.push_back(true);
         }
         mSparse[entity] = slot;
+        mMembership.Join(entity);
     }
 
     // Adds a copy of source (which may be an instance or a template of this very list).
@@ -107,6 +109,7 @@ template <typename T> struct ScriptList final : IScriptList
             mActive.push_back(active);
         }
         mSparse[entity] = slot;
+        mMembership.Join(entity);
         mData[slot].mOwner = entity;
     }
 
@@ -137,6 +140,7 @@ template <typename T> struct ScriptList final : IScriptList
     void Clear() override
     {
         mPendingRemovals.clear();
+        mMembership.LeaveAll(mDense, mCount);
         for (int& slot : mSparse)
             slot = -1;
         for (T& instance : mData)
@@ -275,6 +279,7 @@ private:
         mData[last] = T(-1);
         mSparse[entity] = -1;
         mDirty[entity] = false;
+        mMembership.Leave(entity);
     }
 
     // A handler may add to or remove from this list while the pass runs, so the count and

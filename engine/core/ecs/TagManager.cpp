@@ -155,6 +155,11 @@ void TagManager::RemoveEntity(Tags& value, int entity)
 
 void TagManager::Unfile(int entity)
 {
+    // Most destroyed entities were never filed; an empty map is not worth hashing into.
+    if (mTagOfEntity.empty())
+    {
+        return;
+    }
     const auto filed = mTagOfEntity.find(entity);
     if (filed == mTagOfEntity.end())
     {

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace TolvekEngine
 {
@@ -15,6 +16,32 @@ std::size_t FormatDouble(double value, char* out)
     if (!std::isfinite(value))
     {
         value = 0.0;
+    }
+    // Whole numbers below 2^53 (most of a scene: 0, 1, sizes, indices) are exact, so their
+    // shortest digits are their own and they take the form "123.0" without a search.
+    if (std::fabs(value) < 9007199254740992.0 && value == std::trunc(value))
+    {
+        std::size_t n = 0;
+        if (std::signbit(value))
+        {
+            out[n++] = '-';
+        }
+        auto whole = static_cast<std::uint64_t>(std::fabs(value));
+        char reversed[20];
+        int count = 0;
+        do
+        {
+            reversed[count++] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole > 0);
+        while (count > 0)
+        {
+            out[n++] = reversed[--count];
+        }
+        out[n++] = '.';
+        out[n++] = '0';
+        out[n] = '\0';
+        return n;
     }
     // The shortest digits that read back as the same double...
     char scientific[kMaxDoubleText];

@@ -4,10 +4,12 @@
 #include "game/scripts/ScriptTypeTable.h"
 #include "game/scripts/Scripts.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using ReflectionTest::RecordJson;
 using TolvekMeta::GetRecord;
@@ -262,4 +264,24 @@ TEST(MemberRegistrationTest, TypeIdsFollowRegistrationOrder)
             arrayIds.insert(member.mType->mTypeId);
     }
     EXPECT_EQ(arrayIds, (std::set<int>{0, 1, 2, 3}));
+}
+
+// Every record is set up in the fixed order, whatever asks for one first: the record ids rise
+// along that order, and the last record's id counts every record and primitive kind before it.
+TEST(MemberRegistrationTest, RecordIdsRiseInSetUpOrder)
+{
+    std::vector<int> ids;
+#define TOLVEK_RECORD_ID(kind, keyword, name) ids.push_back(GetTypeDetail<::name>()->mTypeId);
+    TOLVEK_REFLECTED_TYPES(TOLVEK_RECORD_ID)
+#undef TOLVEK_RECORD_ID
+    ASSERT_EQ(ids.size(), 59u);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    // 59 records and the 13 primitive kinds share the counter; the last record is the first to
+    // hold a FixedString1024, which therefore takes the id after it.
+    EXPECT_EQ(ids.back(), 59 + 13 - 2);
+    EXPECT_EQ(GetTypeDetail<FixedString1024>()->mTypeId, 59 + 13 - 1);
+    EXPECT_EQ(GetTypeDetail<CellBehaviourScript>()->mTypeId, 6);
+    EXPECT_EQ(GetTypeDetail<float>()->mTypeId, 7);
+    EXPECT_EQ(GetTypeDetail<Transform>()->mTypeId, GetTypeDetail<CreditScript>()->mTypeId + 1);
 }
