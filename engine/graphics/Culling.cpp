@@ -43,7 +43,6 @@ template <typename T> T* ValueOf(ComponentList<T>* list, int entity)
 
 // Every render component hidden, except those whose entity owns no collision object: the walk
 // could never find those, and an entity made in code without colliders would vanish for good.
-// A copy that still points at its source's object owns none either.
 void HideCullableRenderables()
 {
     EntityRegistry& registry = ECSWorld::GetInstance().mRegistry;

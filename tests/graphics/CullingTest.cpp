@@ -261,13 +261,14 @@ TEST_F(Culling, EntitiesWithoutAColliderOfTheirOwnStayVisible)
     // Made in code without colliders: the walk can never find it.
     const int bare = Renderable(float3{0.0f, 0.0f, 10.0f});
     RenderOf(bare).mIsVisible = false;
-    // A copy that still points at its source's box owns no collider either.
+    // A copy made by the list for another entity holds no object until it builds its own.
     const int source = Renderable(float3{0.0f, 0.0f, 10.0f});
     AddPicking(source);
-    const int copy = Renderable(float3{0.0f, 0.0f, 10.0f});
-    Registry().AddComponent<PickingComponent>(copy);
-    Registry().GetComponent<PickingComponent>(copy).mObject =
-        Registry().GetComponent<PickingComponent>(source).mObject;
+    const int copy = Registry().CreateEntity();
+    Registry().GetComponentList<Transform>()->CopyTo(source, copy);
+    Registry().GetComponentList<RenderComponent>()->CopyTo(source, copy);
+    Registry().GetComponentList<PickingComponent>()->CopyTo(source, copy);
+    ASSERT_TRUE(Registry().HasComponent<PickingComponent>(copy));
     // A body component whose body was never built.
     const int unbuilt = Renderable(float3{0.0f, 0.0f, 10.0f});
     Registry().AddComponent<RigidBody>(unbuilt);
