@@ -9,6 +9,7 @@
 #include <glad/gl.h>
 
 #include <cmath>
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,7 @@ bool Near(const float* texel, const float4& colour)
 
 std::string Describe(const float* texel)
 {
-    return "(" + std::to_string(texel[0]) + ", " + std::to_string(texel[1]) + ", " +
-           std::to_string(texel[2]) + ")";
+    return fmt::format("({}, {}, {})", texel[0], texel[1], texel[2]);
 }
 
 // How many texels of the image lie away from the colour; the first one is described.

@@ -156,7 +156,7 @@ TEST_F(Materials, RefusalsOfAddRemoveAndGet)
 TEST_F(Materials, AFullTableRefusesSilently)
 {
     for (int i = 1; i < MaterialManager::kSlotCount; ++i)
-        ASSERT_EQ(Manager().AddMaterial(Blinn("m" + std::to_string(i))), i);
+        ASSERT_EQ(Manager().AddMaterial(Blinn(std::string("m").append(std::to_string(i)))), i);
     EngineLogCapture log;
     EXPECT_EQ(Manager().AddMaterial(Blinn("one too many")), -1);
     EXPECT_TRUE(log.Lines().empty());

@@ -390,7 +390,7 @@ TEST(TypeDetailReadTest, ALongRecordReadsEveryMember)
     };
     std::vector<std::string> names;
     for (int i = 0; i < kCount; ++i)
-        names.push_back("v" + std::to_string(i));
+        names.push_back(std::string("v").append(std::to_string(i)));
     TolvekMeta::TypeDetail record(0);
     for (int i = 0; i < kCount; ++i)
         record.mMembers.push_back({names[i].c_str(), sizeof(std::int32_t) * i,
