@@ -23,7 +23,7 @@ public:
     int mDoorPartner = 0;
     float mDistance = 0.0f;
     float mSpeed = 2.0f;
-    EnumString mDirection{"X", "Y", "Z"};
+    EnumString mDirection = EnumString::Shared([] { return EnumString{"X", "Y", "Z"}; });
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

@@ -23,7 +23,10 @@ public:
     bool IsLocked = false;
     float ActivationDelay = 0.0f;
     float DeactivationDelay = 0.0f;
-    EnumString TargetType{"UNASSIGNED", "PLATFORM", "GATE", "AIRVENT"};
+    EnumString TargetType = EnumString::Shared(
+        [] {
+            return EnumString{"UNASSIGNED", "PLATFORM", "GATE", "AIRVENT"};
+        });
     int SwitchTether = -1;
 };
 

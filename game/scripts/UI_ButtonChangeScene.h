@@ -19,19 +19,23 @@ struct UI_ButtonChangeScene
 
     int mOwner;
     bool mShowMouseNextScene = true;
-    EnumString mButtonType{"None",
-                           "ChangeScene",
-                           "Resume",
-                           "BackToMenuConfirmation",
-                           "ExitAppConfirmation",
-                           "RestartLevelConfirmation",
-                           "ExitApp",
-                           "HowToPlay",
-                           "PauseMenu",
-                           "Options",
-                           "MainMenu",
-                           "RestartLevel",
-                           "HowToPlay_MainMenu"};
+    EnumString mButtonType = EnumString::Shared(
+        []
+        {
+            return EnumString{"None",
+                              "ChangeScene",
+                              "Resume",
+                              "BackToMenuConfirmation",
+                              "ExitAppConfirmation",
+                              "RestartLevelConfirmation",
+                              "ExitApp",
+                              "HowToPlay",
+                              "PauseMenu",
+                              "Options",
+                              "MainMenu",
+                              "RestartLevel",
+                              "HowToPlay_MainMenu"};
+        });
     FixedString64 mSceneToChangeTo;
     int mButtonIndex = -1;
 };

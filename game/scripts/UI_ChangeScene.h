@@ -18,7 +18,8 @@ struct UI_ChangeScene
     void Exit(TolvekEngine::EntityRegistry*) {}
 
     int mOwner;
-    EnumString mKey{"LMouse", "RMouse", "Spacebar", "Esc", "Enter", "Any"};
+    EnumString mKey = EnumString::Shared(
+        [] { return EnumString{"LMouse", "RMouse", "Spacebar", "Esc", "Enter", "Any"}; });
     FixedString64 mNextScene;
     bool mShowNextCursor = true;
     bool mAllowSkip = false;

@@ -21,7 +21,7 @@ struct UI_VolumeBar
     int mStart = -1;
     int mEnd = -1;
     int mCurrent = -1;
-    EnumString mVolumeBarType{"BGM", "SFX", "AMB"};
+    EnumString mVolumeBarType = EnumString::Shared([] { return EnumString{"BGM", "SFX", "AMB"}; });
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

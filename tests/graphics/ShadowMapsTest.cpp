@@ -426,7 +426,9 @@ TEST_F(ShadowMaps, EverySceneClearGivesTheMapsBackAndTheNextFrameMakesNewOnes)
         SCOPED_TRACE(scene);
         Render().ClearSceneLights();
         if (scene > 0)
+        {
             EXPECT_FALSE(glIsFramebuffer(lastFramebuffer));
+        }
         Registry().ClearEntities();
         AddLight(kPoint, {0, 5, 0}, {0, -1, 0}, true);
         const int spot = AddLight(kSpot, {0, 5, 0}, {0, -1, 0}, true);

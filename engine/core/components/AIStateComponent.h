@@ -7,9 +7,13 @@
 // A cell's AI state; the selected index of both lists is the state value.
 struct AIStateComponent
 {
-    EnumString mAIState{"Idle",         "Follow",        "Thrown",      "Recall",
-                        "Deployed",     "To_The_Pipes",  "Freefalling", "Out_Of_Pipe",
-                        "Finding_Path", "Stuck_On_Lift", "Orphan"};
+    EnumString mAIState = EnumString::Shared(
+        []
+        {
+            return EnumString{"Idle",         "Follow",        "Thrown",      "Recall",
+                              "Deployed",     "To_The_Pipes",  "Freefalling", "Out_Of_Pipe",
+                              "Finding_Path", "Stuck_On_Lift", "Orphan"};
+        });
     EnumString mAIPrevState = mAIState;
     // The switch a deployed cell is bound to; -1 for none.
     int mDeployedSwitchID = -1;

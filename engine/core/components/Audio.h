@@ -25,7 +25,10 @@ struct Audio
 
     Audio()
     {
-        mSoundType.fill(EnumString{"Music", "SFX", "AMBIENCE", "2DSFX"});
+        mSoundType.fill(EnumString::Shared(
+            [] {
+                return EnumString{"Music", "SFX", "AMBIENCE", "2DSFX"};
+            }));
         mPersonalVol.fill(1.0f);
         mLoop.fill(false);
         mPitch.fill(1.0f);

@@ -22,7 +22,7 @@ struct CameraComponent
     std::uint32_t mColorTexture = 0;
     // While set, mFront follows the camera Transform's Euler angles every frame.
     bool mFrontFromTransform = true;
-    EnumString mWorldUp{"Y", "Z"};
+    EnumString mWorldUp = EnumString::Shared([] { return EnumString{"Y", "Z"}; });
     float mFollowDist = 1.0f;
     bool mIsActive = true;
     float mSensitivity = 1.0f;

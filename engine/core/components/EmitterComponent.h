@@ -33,7 +33,10 @@ struct EmitterComponent
     bool infiniteLifeTime = false;
     float spawnLength = 1.0f;
     float spawnWidth = 1.0f;
-    EnumString typeEnum{"Sphere", "Cylinder_random", "Cylinder_linear", "Rect_linear"};
+    EnumString typeEnum = EnumString::Shared(
+        [] {
+            return EnumString{"Sphere", "Cylinder_random", "Cylinder_linear", "Rect_linear"};
+        });
 };
 
 template <>

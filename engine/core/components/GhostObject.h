@@ -64,7 +64,10 @@ public:
     btGhostObject* mGhost = nullptr;
     int mOwnerID = -1;
     float3 OffSet;
-    EnumString ShapeType{"Box", "Sphere", "Capsule", "Cone", "Cylinder"};
+    EnumString ShapeType = EnumString::Shared(
+        [] {
+            return EnumString{"Box", "Sphere", "Capsule", "Cone", "Cylinder"};
+        });
     float Radius = 0.0f;
     float Height = 0.0f;
     float3 HalfExtent{0.5f, 0.5f, 0.5f};

@@ -8,7 +8,10 @@
 struct InstanceMeshComponent
 {
     FixedString128 mName;
-    EnumString mRenderTypeEnum{"Dynamic_Instancing", "Static_Instancing"};
+    EnumString mRenderTypeEnum = EnumString::Shared(
+        [] {
+            return EnumString{"Dynamic_Instancing", "Static_Instancing"};
+        });
     int mInstanceModelIndex = -1;
     bool mIsEnabled = true;
 };

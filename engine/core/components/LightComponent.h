@@ -15,7 +15,10 @@ struct LightComponent
     float intensity = 50.0f;
     float3 direction{0.0f, -1.0f, -1.0f};
     float cutOffDegree = 25.0f;
-    EnumString lightTypeEnum{"Point_Light", "Directional_Light", "Spot_Light"};
+    EnumString lightTypeEnum = EnumString::Shared(
+        [] {
+            return EnumString{"Point_Light", "Directional_Light", "Spot_Light"};
+        });
     bool generateShadow = false;
     float maxDist = 100.0f;
 };

@@ -12,8 +12,12 @@ struct Render2DComponent
     float mAlpha = 1.0f;
     int mMaterialIndex = -1;
     bool mIsActive = true;
-    EnumString mCenterEnum{"BOT_LEFT", "TOP_LEFT", "CENTER",   "BOT_RIGHT", "TOP_RIGHT",
-                           "BOT_MID",  "TOP_MID",  "MID_LEFT", "MID_RIGHT"};
+    EnumString mCenterEnum = EnumString::Shared(
+        []
+        {
+            return EnumString{"BOT_LEFT", "TOP_LEFT", "CENTER",   "BOT_RIGHT", "TOP_RIGHT",
+                              "BOT_MID",  "TOP_MID",  "MID_LEFT", "MID_RIGHT"};
+        });
     bool mUsePosPercentage = false;
     float3 mPosOverride{0.0f, 0.0f, -1.0f};
     bool mUseScalePercentage = false;

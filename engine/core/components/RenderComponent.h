@@ -10,7 +10,7 @@
 struct RenderComponent
 {
     FixedString128 mName;
-    EnumString mRenderTypeEnum{"Dynamic", "Static"};
+    EnumString mRenderTypeEnum = EnumString::Shared([] { return EnumString{"Dynamic", "Static"}; });
     FixedString128 mMaterialName;
     int mModelIndex = -1;
     int mMaterialIndex = 0;

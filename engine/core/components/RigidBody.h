@@ -52,7 +52,10 @@ public:
     bool mGravity = true;
     float mDamping = 0.0f;
     float mRestitution = 0.0f;
-    EnumString mShapeType{"Box", "Sphere", "Capsule", "Cone", "Cylinder"};
+    EnumString mShapeType = EnumString::Shared(
+        [] {
+            return EnumString{"Box", "Sphere", "Capsule", "Cone", "Cylinder"};
+        });
     float mRadius = 0.0f;
     float mHeight = 0.0f;
     float3 mHalfExtent{0.5f, 0.5f, 0.5f};

@@ -9,7 +9,11 @@
 // that no tag operation reads.
 struct Tags
 {
-    EnumString mTag{"None", "Camera", "RBC", "Platelet", "WBC", "Floor", "Slope", "Player"};
+    EnumString mTag = EnumString::Shared(
+        [] {
+            return EnumString{"None", "Camera", "RBC",   "Platelet",
+                              "WBC",  "Floor",  "Slope", "Player"};
+        });
     FixedString32 mName;
     int mTagId = -1;
 };

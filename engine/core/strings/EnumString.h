@@ -5,24 +5,29 @@
 #include <cstdint>
 #include <initializer_list>
 
-// A small list of option texts with one selected entry, held inline like FixedString. Only the
-// selected index ever goes into a file; the options always come from the constructor of the
-// record that holds the list, so a stored file cannot change what the options are.
+// A small list of option texts with one selected entry. Only the selected index ever goes into a
+// file; the options always come from the constructor of the record that holds the list, so a
+// stored file cannot change what the options are.
+//
+// The options are never changed after construction, so every list built from the same texts
+// refers to one shared, immutable table of kMaxOptions entries (those at mCount and beyond are
+// empty) that lives until the process ends. A list is then only a reference, a count and an
+// index: records that hold lists stay small, and copying a list copies no text.
 struct EnumString
 {
     static constexpr std::uint32_t kMaxOptions = 16;
 
-    FixedString32 mStrings[kMaxOptions];
+    const FixedString32* mStrings;
     std::uint32_t mCount = 0;
     std::int32_t mSelectedIndex = 0;
 
-    EnumString() = default;
+    EnumString();
     // Appends the options in order, each cut to 32 characters. Options past the sixteenth are
     // dropped with a warning, since the list has no room for them.
     EnumString(std::initializer_list<const char*> options);
 
-    // Member-wise: each entry copies only its used characters, and assigning a list to itself
-    // leaves it unchanged because every entry's own assignment does.
+    // A copy refers to the same table and keeps its own selection; assigning a list to itself
+    // leaves it unchanged.
     EnumString(const EnumString& other) = default;
     EnumString& operator=(const EnumString& other) = default;
 
@@ -37,5 +42,15 @@ struct EnumString
         return GetString(static_cast<std::uint32_t>(mSelectedIndex));
     }
     std::int32_t GetSelectedIndex() const { return mSelectedIndex; }
+
+    // The list make() builds, made once per call site (each lambda is a type of its own) and
+    // copied from then on: records build their default lists this way, so that making a default
+    // value (as every removal from a component list does) costs a copy of 16 bytes instead of a
+    // comparison of option texts.
+    template <typename Make> static const EnumString& Shared(Make make)
+    {
+        static const EnumString list = make();
+        return list;
+    }
     std::uint32_t GetCount() const { return mCount; }
 };

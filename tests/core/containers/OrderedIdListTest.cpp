@@ -63,7 +63,9 @@ TEST(OrderedIdList, RandomMixesGiveTheSameOrderAsTheVector)
             }
             ASSERT_EQ(list.size(), expected.size()) << "seed " << seed << " step " << step;
             if (step % 97 == 0)
+            {
                 ASSERT_EQ(list.View(), expected) << "seed " << seed << " step " << step;
+            }
         }
         EXPECT_EQ(static_cast<const Ids&>(list), expected);
     }

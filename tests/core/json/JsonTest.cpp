@@ -128,7 +128,9 @@ TEST(JsonToolkit, InPlaceParseAgreesWithTheCopyingParse)
         EXPECT_EQ(ParseJsonDocumentInPlace(inPlace, own), copiedOk);
         // Comparing documents recurses; the deeply nested one is only parsed.
         if (copiedOk && text.size() < 1000)
+        {
             EXPECT_TRUE(inPlace == copied);
+        }
     }
 
     std::string own = R"({"name": "line\tbreak"})";
