@@ -24,7 +24,7 @@
 #include <cstdint>
 
 class btCollisionObject;
-class btDbvtBroadphase;
+struct btDbvtBroadphase;
 
 namespace TolvekEngine
 {

@@ -158,15 +158,16 @@ std::shared_ptr<Material> MaterialManager::LoadFile(const std::string& path) con
     }
     if (!document.IsObject())
         return {};
-    const auto typeName = document.FindMember("Material");
-    if (typeName == document.MemberEnd() || !typeName->value.IsString())
+    const rapidjson::Value& root = document;
+    const auto typeName = root.FindMember("Material");
+    if (typeName == root.MemberEnd() || !typeName->value.IsString())
         return {};
     auto material =
         CreateMaterial(std::string(typeName->value.GetString(), typeName->value.GetStringLength()));
     if (!material)
         return {};
-    const auto structure = document.FindMember("Structure");
-    if (structure == document.MemberEnd())
+    const auto structure = root.FindMember("Structure");
+    if (structure == root.MemberEnd())
         return material;
     if (structure->value.IsObject())
         material->Load(structure->value);

@@ -141,8 +141,9 @@ void SkyboxRenderer::LoadFile(const std::string& path)
     }
     if (!document.IsObject())
         return;
-    const auto structure = document.FindMember("Structure");
-    if (structure == document.MemberEnd())
+    const rapidjson::Value& root = document;
+    const auto structure = root.FindMember("Structure");
+    if (structure == root.MemberEnd())
     {
         TV_ENGINE_LOG()->error("SkyboxRenderer::LoadFile::NO_STRUCTURE_FOUND");
         return;

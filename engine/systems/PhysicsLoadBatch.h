@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class btDbvtBroadphase;
+struct btDbvtBroadphase;
 
 namespace TolvekEngine
 {

@@ -10,7 +10,7 @@
 class btCollisionObject;
 class btCollisionDispatcher;
 class btCollisionShape;
-class btDbvtBroadphase;
+struct btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btGhostPairCallback;
