@@ -321,6 +321,8 @@ private:
     // Every material sampler of the program on the default 2D unit, after a material's draw
     // unbound its textures (a program starts so after its link).
     void ResetMaterialSamplers(const Shader& shader);
+    // One material kept current over consecutive draws of a pass.
+    class MaterialRun;
 
     void* mFreeType = nullptr;
 };

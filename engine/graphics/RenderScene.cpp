@@ -298,6 +298,50 @@ Material* RenderEngine::DrawMaterial(int slot)
     return mMaterialManager.GetMaterial(0).get();
 }
 
+// Level scenes put thousands of entities on one material: its uniforms, textures and sampler
+// reset are applied once per run of consecutive draws rather than once per draw, and what each
+// draw sees is the same.
+class RenderEngine::MaterialRun
+{
+public:
+    MaterialRun(RenderEngine& engine, const Shader& shader) : mEngine(engine), mShader(shader) {}
+
+    // Makes material with alpha current for the next draw.
+    void Use(Material& material, float alpha)
+    {
+        if (mMaterial == &material && mAlpha == alpha)
+            return;
+        if (mMaterial != &material)
+        {
+            End();
+            material.SetUniforms(mShader, alpha);
+            material.BindTextures();
+        }
+        else
+        {
+            material.SetUniforms(mShader, alpha);
+        }
+        mMaterial = &material;
+        mAlpha = alpha;
+    }
+
+    // Unbinds the current material's textures and points the samplers back at the defaults.
+    void End()
+    {
+        if (mMaterial == nullptr)
+            return;
+        mMaterial->UnbindTextures();
+        mEngine.ResetMaterialSamplers(mShader);
+        mMaterial = nullptr;
+    }
+
+private:
+    RenderEngine& mEngine;
+    const Shader& mShader;
+    Material* mMaterial = nullptr;
+    float mAlpha = 0.0f;
+};
+
 void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
 {
     if (slot < 0 || static_cast<std::size_t>(slot) >= mShaders.size())
@@ -311,6 +355,7 @@ void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
         const int program = material.GetShaderIndex();
         return shadowPass ? program != kShaderBasic2D : program == slot;
     };
+    MaterialRun run{*this, shader};
 
     // Instance models have neither an additive nor a lit flag: they draw once per program, in
     // its opaque lit call, rather than once in each of the four calls of a pass.
@@ -321,11 +366,8 @@ void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
             Material* material = DrawMaterial(model.mMaterialIndex);
             if (material == nullptr || !passes(*material))
                 continue;
-            material->SetUniforms(shader, 1.0f);
-            material->BindTextures();
+            run.Use(*material, 1.0f);
             model.Draw();
-            material->UnbindTextures();
-            ResetMaterialSamplers(shader);
         }
     }
 
@@ -342,8 +384,7 @@ void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
         Material* material = DrawMaterial(component.mMaterialIndex);
         if (material == nullptr || !passes(*material))
             continue;
-        material->SetUniforms(shader, component.mAlpha);
-        material->BindTextures();
+        run.Use(*material, component.mAlpha);
         Transform& transform = it.template Get<Transform>();
         if (transform.mDirty)
         {
@@ -355,9 +396,8 @@ void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
         model.SetModelMatrix(transform.mModel);
         for (MeshRenderer& renderer : *model.mRenderers)
             renderer.Draw();
-        material->UnbindTextures();
-        ResetMaterialSamplers(shader);
     }
+    run.End();
 }
 
 void RenderEngine::DrawLitGeometry(const float4x4& view, const float4x4& projection)
