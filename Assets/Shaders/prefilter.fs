@@ -1,7 +1,7 @@
 #version 330 core
 // The environment filtered for one roughness: GGX importance samples around each direction.
 #define PI 3.14159265359
-#define SAMPLES 256u
+#define SAMPLES 128u
 
 uniform samplerCube environmentMap;
 uniform float roughness;
