@@ -216,11 +216,11 @@ TEST_F(MeshRenderers, ARunOfDrawsUsesEachDrawsMatrixAndMesh)
     EXPECT_EQ(static_cast<unsigned>(current), corner.mVAO);
     glBindVertexArray(0);
 
-    ExpectPixelNear(40, 60, kRed);   // the first quad, on the left half
-    ExpectPixelNear(120, 60, kRed);  // the second, on the right half
-    ExpectPixelNear(68, 96, kRed);   // inside the small triangle's lower-left half
+    ExpectPixelNear(40, 60, kRed);    // the first quad, on the left half
+    ExpectPixelNear(120, 60, kRed);   // the second, on the right half
+    ExpectPixelNear(68, 96, kRed);    // inside the small triangle's lower-left half
     ExpectPixelNear(95, 115, kClear); // beyond its diagonal
-    ExpectPixelNear(80, 20, kClear); // below the quads
+    ExpectPixelNear(80, 20, kClear);  // below the quads
     EXPECT_EQ(quad.mModelMatrix.At(0, 3), 0.5f);
     glUseProgram(0);
     quad.Destroy();
