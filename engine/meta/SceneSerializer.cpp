@@ -263,6 +263,7 @@ void Serializer::SaveECS(EntityRegistry& registry, JsonWriter& writer)
     writer.StartObject();
     writer.Key("AllEntities");
     writer.StartArray();
+    const SaveTypes types = FindSaveTypes(registry);
     // The entity list orders the roots. Only live roots of this registry are written, each
     // once: an id the list still holds for a dead entity would otherwise come back from the
     // file as an entity of default values.
@@ -278,32 +279,58 @@ void Serializer::SaveECS(EntityRegistry& registry, JsonWriter& writer)
         writer.StartObject();
         writer.Key("eId");
         writer.Int(entity);
-        SaveComponents(registry, entity, writer);
-        SaveScripts(registry, writer, entity);
+        SaveComponents(types, entity, writer);
+        SaveScripts(types, writer, entity);
         SavePrefabName(writer, entity);
-        SaveChildren(registry, writer, entity);
+        SaveChildren(types, registry, writer, entity);
         writer.EndObject();
     }
     writer.EndArray();
     writer.EndObject();
 }
 
-void Serializer::SaveComponents(EntityRegistry& registry, int entity, JsonWriter& writer)
+Serializer::SaveTypes Serializer::FindSaveTypes(const EntityRegistry& registry) const
 {
-    for (const std::type_index& type : registry.GetComponentTypes(entity))
+    SaveTypes types;
+    for (const auto& [type, list] : registry.mComponentLists)
     {
         if (ISerializerHelper* helper = FindComponentHelper(type))
+            types.mComponents.emplace_back(list.get(), helper);
+    }
+    for (const auto& [type, list] : registry.mScriptSection.mScriptLists)
+    {
+        if (ISerializerHelper* helper = FindScriptHelper(type))
+            types.mScripts.emplace_back(list.get(), helper);
+    }
+    return types;
+}
+
+void Serializer::SaveComponents(EntityRegistry& registry, int entity, JsonWriter& writer)
+{
+    SaveComponents(FindSaveTypes(registry), entity, writer);
+}
+
+void Serializer::SaveComponents(const SaveTypes& types, int entity, JsonWriter& writer)
+{
+    for (const auto& [list, helper] : types.mComponents)
+    {
+        if (list->Has(entity))
             helper->Serialize(entity, writer);
     }
 }
 
 void Serializer::SaveScripts(EntityRegistry& registry, JsonWriter& writer, int entity)
 {
+    SaveScripts(FindSaveTypes(registry), writer, entity);
+}
+
+void Serializer::SaveScripts(const SaveTypes& types, JsonWriter& writer, int entity)
+{
     writer.Key("EntityScripts");
     writer.StartObject();
-    for (const std::type_index& type : registry.GetScriptTypes(entity))
+    for (const auto& [list, helper] : types.mScripts)
     {
-        if (ISerializerHelper* helper = FindScriptHelper(type))
+        if (list->Has(entity))
             helper->Serialize(entity, writer);
     }
     writer.EndObject();
@@ -320,6 +347,12 @@ void Serializer::SavePrefabName(JsonWriter& writer, int entity)
 
 void Serializer::SaveChildren(EntityRegistry& registry, JsonWriter& writer, int entity)
 {
+    SaveChildren(FindSaveTypes(registry), registry, writer, entity);
+}
+
+void Serializer::SaveChildren(const SaveTypes& types, EntityRegistry& registry, JsonWriter& writer,
+                              int entity)
+{
     const ChildSet& set = registry.GetEntityRecord(entity).mChildren;
     const std::vector<int> children(set.begin(), set.end());
     writer.Key("Child");
@@ -329,11 +362,11 @@ void Serializer::SaveChildren(EntityRegistry& registry, JsonWriter& writer, int 
         writer.StartObject();
         writer.Key("eId");
         writer.Int(child);
-        SaveComponents(registry, child, writer);
-        SaveScripts(registry, writer, child);
+        SaveComponents(types, child, writer);
+        SaveScripts(types, writer, child);
         SavePrefabName(writer, child);
         if (registry.IsAlive(child) && !registry.GetEntityRecord(child).mChildren.empty())
-            SaveChildren(registry, writer, child);
+            SaveChildren(types, registry, writer, child);
         writer.EndObject();
     }
     writer.EndArray();
