@@ -15,7 +15,7 @@
 #include "engine/core/Logger.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/graphics/assets/ModelFile.h"
-#include "tests/graphics/support/UnlitBasic.h"
+#include "tests/graphics/support/UnlitProgram.h"
 
 #include <benchmark/benchmark.h>
 #include <glad/gl.h>

@@ -9,7 +9,7 @@
 #include "engine/graphics/assets/ModelFile.h"
 #include "engine/graphics/assets/ModelManager.h"
 #include "tests/graphics/support/GLHarness.h"
-#include "tests/graphics/support/UnlitBasic.h"
+#include "tests/graphics/support/UnlitProgram.h"
 
 #include <glad/gl.h>
 

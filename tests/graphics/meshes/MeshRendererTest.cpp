@@ -5,7 +5,7 @@
 #include "engine/graphics/RenderEngine.h"
 #include "engine/graphics/SkeletalMeshRenderer.h"
 #include "tests/graphics/support/GLHarness.h"
-#include "tests/graphics/support/UnlitBasic.h"
+#include "tests/graphics/support/UnlitProgram.h"
 
 #include <glad/gl.h>
 

@@ -13,7 +13,7 @@
 #include "engine/meta/Serializer.h"
 #include "tests/graphics/materials/MaterialTestSupport.h"
 #include "tests/graphics/support/GLHarness.h"
-#include "tests/graphics/support/UnlitBasic.h"
+#include "tests/graphics/support/UnlitProgram.h"
 #include "tests/support/EngineState.h"
 
 #include <glad/gl.h>
