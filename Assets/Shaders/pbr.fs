@@ -4,37 +4,6 @@
 // the fragment is the kind's albedo, without tone mapping. The lighting is the included text
 // every lit fragment stage shares.
 
-struct PbrMaterial
-{
-    vec3 albedo;
-    float metallic;
-    float roughness;
-    float ao;
-};
-
-struct TexPbrMaterial
-{
-    sampler2D albedoTex;
-    sampler2D metallicTex;
-    sampler2D roughnessTex;
-    sampler2D normalTex;
-    sampler2D aoTex;
-};
-
-struct AlbedoPbrMaterial
-{
-    vec3 albedo;
-    sampler2D metallicTex;
-    sampler2D roughnessTex;
-    sampler2D normalTex;
-    sampler2D aoTex;
-};
-
-struct AlbedoTexPbrMaterial
-{
-    sampler2D albedoTex;
-};
-
 // The plain values of kind 3, each set as a vector whose components hold the number.
 struct Material
 {
@@ -43,18 +12,9 @@ struct Material
     vec3 metallic;
 };
 
-uniform int materialIndex;
-uniform PbrMaterial pbrMaterial;
-uniform TexPbrMaterial texPbrMaterial;
-uniform AlbedoPbrMaterial albedoPbrMaterial;
-uniform AlbedoTexPbrMaterial albedoTexPbrMaterial;
 uniform Material material;
 uniform float u_alpha;
 uniform int u_isAffectedByLight;
-
-uniform samplerCube irradianceMap;
-uniform samplerCube prefilterMap;
-uniform sampler2D brdfLUT;
 
 out vec4 FragColor;
 

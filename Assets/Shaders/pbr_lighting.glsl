@@ -1,7 +1,49 @@
-// PBR lighting with the environment's image-based ambient, after lights.glsl. The stage
-// declares the four kinds' material uniforms ("materialIndex", "pbrMaterial",
-// "texPbrMaterial", "albedoPbrMaterial", "albedoTexPbrMaterial" and the plain values of
-// "material"), the environment samplers and "u_isAffectedByLight".
+// PBR lighting with the environment's image-based ambient, after lights.glsl: the material
+// kinds' uniforms and the environment maps. The stage declares "material" with the plain
+// values of kind 3 (ao, roughness, metallic) and "u_isAffectedByLight".
+
+struct PbrMaterial
+{
+    vec3 albedo;
+    float metallic;
+    float roughness;
+    float ao;
+};
+
+struct TexPbrMaterial
+{
+    sampler2D albedoTex;
+    sampler2D metallicTex;
+    sampler2D roughnessTex;
+    sampler2D normalTex;
+    sampler2D aoTex;
+};
+
+struct AlbedoPbrMaterial
+{
+    vec3 albedo;
+    sampler2D metallicTex;
+    sampler2D roughnessTex;
+    sampler2D normalTex;
+    sampler2D aoTex;
+};
+
+struct AlbedoTexPbrMaterial
+{
+    sampler2D albedoTex;
+};
+
+// 0 plain values, 1 every map a texture, 2 albedo colour with texture maps, 3 albedo texture
+// with plain values.
+uniform int materialIndex;
+uniform PbrMaterial pbrMaterial;
+uniform TexPbrMaterial texPbrMaterial;
+uniform AlbedoPbrMaterial albedoPbrMaterial;
+uniform AlbedoTexPbrMaterial albedoTexPbrMaterial;
+
+uniform samplerCube irradianceMap;
+uniform samplerCube prefilterMap;
+uniform sampler2D brdfLUT;
 
 #define PI 3.14159265359
 // The prefiltered environment holds rising roughness in its mip levels 0 to 4.

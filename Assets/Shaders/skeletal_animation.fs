@@ -21,49 +21,9 @@ struct Material
     vec3 metallic;
 };
 
-struct PbrMaterial
-{
-    vec3 albedo;
-    float metallic;
-    float roughness;
-    float ao;
-};
-
-struct TexPbrMaterial
-{
-    sampler2D albedoTex;
-    sampler2D metallicTex;
-    sampler2D roughnessTex;
-    sampler2D normalTex;
-    sampler2D aoTex;
-};
-
-struct AlbedoPbrMaterial
-{
-    vec3 albedo;
-    sampler2D metallicTex;
-    sampler2D roughnessTex;
-    sampler2D normalTex;
-    sampler2D aoTex;
-};
-
-struct AlbedoTexPbrMaterial
-{
-    sampler2D albedoTex;
-};
-
 uniform Material material;
-uniform int materialIndex; // PBR: 0 plain values, 1 every map a texture, 2 albedo colour, 3 albedo texture
-uniform PbrMaterial pbrMaterial;
-uniform TexPbrMaterial texPbrMaterial;
-uniform AlbedoPbrMaterial albedoPbrMaterial;
-uniform AlbedoTexPbrMaterial albedoTexPbrMaterial;
 uniform float u_alpha;
 uniform int u_isAffectedByLight;
-
-uniform samplerCube irradianceMap;
-uniform samplerCube prefilterMap;
-uniform sampler2D brdfLUT;
 
 out vec4 FragColor;
 
