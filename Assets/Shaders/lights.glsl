@@ -116,34 +116,33 @@ float CubeMapShadow(samplerCube map, vec3 lightPos)
 // Sampler arrays take constant indices only; a light past the last map casts no shadow. A map
 // is read only while that light's shadow is on, so the default texture a light without a map
 // names never darkens it.
+// The depth map of index i among maps, read through its light-space matrix.
+float DepthMapShadowAt(sampler2D maps[MAX_SHADOW_MAPS], mat4 spaces[MAX_SHADOW_MAPS], int i,
+                       vec3 normal, vec3 toLight)
+{
+    if (i == 0)
+        return DepthMapShadow(maps[0], spaces[0], normal, toLight);
+    if (i == 1)
+        return DepthMapShadow(maps[1], spaces[1], normal, toLight);
+    if (i == 2)
+        return DepthMapShadow(maps[2], spaces[2], normal, toLight);
+    if (i == 3)
+        return DepthMapShadow(maps[3], spaces[3], normal, toLight);
+    return 1.0;
+}
+
 float DirShadow(int i, vec3 normal, vec3 toLight)
 {
     if (u_shadowActive == 0 || dirLightArr[i].shadowActive == 0)
         return 1.0;
-    if (i == 0)
-        return DepthMapShadow(dirShadow[0], u_dirLightSpaceMatrix[0], normal, toLight);
-    if (i == 1)
-        return DepthMapShadow(dirShadow[1], u_dirLightSpaceMatrix[1], normal, toLight);
-    if (i == 2)
-        return DepthMapShadow(dirShadow[2], u_dirLightSpaceMatrix[2], normal, toLight);
-    if (i == 3)
-        return DepthMapShadow(dirShadow[3], u_dirLightSpaceMatrix[3], normal, toLight);
-    return 1.0;
+    return DepthMapShadowAt(dirShadow, u_dirLightSpaceMatrix, i, normal, toLight);
 }
 
 float SpotShadow(int i, vec3 normal, vec3 toLight)
 {
     if (u_shadowActive == 0 || spotLightArr[i].shadowActive == 0)
         return 1.0;
-    if (i == 0)
-        return DepthMapShadow(spotShadow[0], u_spotLightSpaceMatrix[0], normal, toLight);
-    if (i == 1)
-        return DepthMapShadow(spotShadow[1], u_spotLightSpaceMatrix[1], normal, toLight);
-    if (i == 2)
-        return DepthMapShadow(spotShadow[2], u_spotLightSpaceMatrix[2], normal, toLight);
-    if (i == 3)
-        return DepthMapShadow(spotShadow[3], u_spotLightSpaceMatrix[3], normal, toLight);
-    return 1.0;
+    return DepthMapShadowAt(spotShadow, u_spotLightSpaceMatrix, i, normal, toLight);
 }
 
 float PointShadow(int i)
