@@ -3,9 +3,9 @@
 
 #include "engine/graphics/Model.h"
 #include "engine/graphics/RenderEngine.h"
-#include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/SkeletalMeshRenderer.h"
 #include "tests/graphics/support/GLHarness.h"
+#include "tests/graphics/support/UnlitProgram.h"
 
 #include <glad/gl.h>
 
@@ -88,20 +88,6 @@ protected:
         GLTest::TearDown();
     }
 
-    // "basic", unlit, with identity camera matrices and a red plain material.
-    static void UseRedBasic()
-    {
-        const Shader& basic = RenderEngine::GetInstance().mShaders[kShaderBasic];
-        glUseProgram(basic.mProgram);
-        basic.SetMat4(float4x4{}, "viewMatrix");
-        basic.SetMat4(float4x4{}, "projectionMatrix");
-        basic.SetInt(0, "u_isAffectedByLight");
-        basic.SetInt(0, "u_fogActive");
-        basic.SetFloat(1.0f, "u_alpha");
-        basic.SetInt(1, "material.index");
-        basic.SetVec3({1.0f, 0.0f, 0.0f}, "material.diffuse");
-    }
-
     std::unique_ptr<OffscreenTarget> mTarget;
 };
 
@@ -166,7 +152,7 @@ TEST_F(MeshRenderers, TheQuadDrawsWhereItsModelMatrixPutsIt)
         renderer.Init();
     EXPECT_EQ((*copy.mRenderers)[0].mVAO, (*model.mRenderers)[0].mVAO);
 
-    UseRedBasic();
+    UseUnlitBasic();
     (*copy.mRenderers)[0].Draw();
     // The unit quad covers the middle half of each axis.
     ExpectPixelNear(80, 60, kRed);
@@ -204,7 +190,7 @@ TEST_F(MeshRenderers, ARunOfDrawsUsesEachDrawsMatrixAndMesh)
     for (int axis = 0; axis < 3; ++axis)
         top.At(axis, axis) = 0.25f;
 
-    UseRedBasic();
+    UseUnlitBasic();
     unsigned bound = 0;
     quad.DrawWithMatrix(Translation(-0.5f, 0.0f, 0.0f), bound);
     EXPECT_EQ(bound, quad.mVAO);
@@ -234,7 +220,7 @@ TEST_F(MeshRenderers, AMeshWithoutIndicesDrawsItsVerticesInOrder)
         {{-1, -1, 0}, {}, {}, {}}, {{1, -1, 0}, {}, {}, {}}, {{-1, 1, 0}, {}, {}, {}}};
     MeshRenderer renderer(triangle);
     renderer.Init();
-    UseRedBasic();
+    UseUnlitBasic();
     renderer.Draw();
     ExpectPixelNear(20, 20, kRed);     // inside the lower-left half
     ExpectPixelNear(140, 100, kClear); // beyond the diagonal
