@@ -131,14 +131,22 @@ template <typename T> struct ComponentStoragePolicy
         (void)values;
     }
 
-    // A freshly built default value in place: no temporary to copy, and every member is reset,
-    // also those that a type's copy assignment leaves alone.
     static void Reset(T& value)
     {
-        std::destroy_at(&value);
-        // Default-initialised: the constructor and member initialisers set every member, and
-        // value-initialisation would first clear the whole object for nothing.
-        ::new (static_cast<void*>(&value)) T;
+        if constexpr (Traits::kResetByAssignment)
+        {
+            static const T prototype;
+            value = prototype;
+        }
+        else
+        {
+            // A freshly built default value in place: every member is reset, also those that a
+            // type's copy assignment leaves alone. Default-initialised: the constructor and
+            // member initialisers set every member, and value-initialisation would first clear
+            // the whole object for nothing.
+            std::destroy_at(&value);
+            ::new (static_cast<void*>(&value)) T;
+        }
     }
 
     static void StoreTemplate(T& stored)
