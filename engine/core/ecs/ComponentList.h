@@ -2,8 +2,8 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/ecs/ComponentTraits.h"
-#include "engine/core/ecs/IComponentList.h"
 #include "engine/core/ecs/EntitySparseSet.h"
+#include "engine/core/ecs/IComponentList.h"
 
 #include <memory>
 #include <vector>

@@ -7,9 +7,9 @@
 #include <vector>
 
 // The entity events the registry publishes. The handlers are inline: every creation and
-// destruction runs one, and a subscriber bound to Handle calls it without a further jump. Each record carries the list it acts on: the
-// ECSEditorHandler's entity list, which orders the root entities of saved scenes, or a plain
-// vector of ids.
+// destruction runs one, and a subscriber bound to Handle calls it without a further jump. Each
+// record carries the list it acts on: the ECSEditorHandler's entity list, which orders the root
+// entities of saved scenes, or a plain vector of ids.
 using EntityListTarget = std::variant<std::vector<int>*, TolvekEngine::OrderedIdList*>;
 
 struct AddEntityEvent
@@ -47,7 +47,10 @@ private:
             list.erase(it);
         }
     }
-    static void EraseFirst(TolvekEngine::OrderedIdList& list, int entity) { list.EraseFirst(entity); }
+    static void EraseFirst(TolvekEngine::OrderedIdList& list, int entity)
+    {
+        list.EraseFirst(entity);
+    }
 };
 
 struct ClearEntitiesEvent

@@ -35,7 +35,7 @@ inline constexpr int kEntitySparseSetGrowth = 200;
 // - Overwrite(destination, source, owner): a copy over a live value of owner;
 // - Release(value): the value leaves its entity; ReleaseAll(values): every value (live or left
 //   over) is dropped by a clear;
-// - Reset(value): back to a freshly built default value;
+// - Reset(value): back to the default value;
 // - StoreTemplate(value): a prefab template was just copied from a live value;
 // - Refuse(entity): an addition of an id no entity can have.
 //
@@ -127,8 +127,7 @@ public:
         {
             if (source != destination)
             {
-                Policy::Overwrite(mData[mSparse[destination]], mData[mSparse[source]],
-                                  destination);
+                Policy::Overwrite(mData[mSparse[destination]], mData[mSparse[source]], destination);
             }
             return;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/ecs/EntitySparseSet.h"
 #include "engine/core/ecs/IScriptList.h"
 #include "engine/core/ecs/ScriptTypeInfo.h"
-#include "engine/core/ecs/EntitySparseSet.h"
 
 #include <concepts>
 #include <vector>
