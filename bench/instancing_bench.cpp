@@ -14,8 +14,8 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/RenderEngine.h"
-#include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/assets/ModelFile.h"
+#include "tests/graphics/support/UnlitProgram.h"
 
 #include <benchmark/benchmark.h>
 #include <glad/gl.h>
@@ -68,19 +68,6 @@ struct Scene
     unsigned mBuffers[3] = {};
     std::size_t mIndexCount = 0;
 };
-
-void UseBasic()
-{
-    const Shader& basic = RenderEngine::GetInstance().mShaders[kShaderBasic];
-    glUseProgram(basic.mProgram);
-    basic.SetMat4(float4x4{}, "viewMatrix");
-    basic.SetMat4(float4x4{}, "projectionMatrix");
-    basic.SetInt(0, "u_isAffectedByLight");
-    basic.SetInt(0, "u_fogActive");
-    basic.SetFloat(1.0f, "u_alpha");
-    basic.SetInt(1, "material.index");
-    basic.SetVec3({1.0f, 0.0f, 0.0f}, "material.diffuse");
-}
 
 void MakeBareCube(Scene& scene, const Mesh& cube)
 {
@@ -146,7 +133,7 @@ Scene* StartEngine()
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             return nullptr;
         glViewport(0, 0, kTargetSize, kTargetSize);
-        UseBasic();
+        TolvekTest::UseUnlitBasic();
         return out;
     }();
     return scene.get();

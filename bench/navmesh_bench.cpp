@@ -12,29 +12,17 @@
 #include "engine/systems/NavMeshSystem.h"
 #include "engine/systems/PhysicsSystem.h"
 #include "engine/systems/navigation/NavMeshBuilder.h"
+#include "tests/systems/navigation/NavFixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 using namespace TolvekEngine;
+using TolvekTest::MakeBox;
 
 namespace
 {
-
-NavInputMesh MakeBox(const float3& min, const float3& max)
-{
-    NavInputMesh mesh = MakeUnitBoxMesh();
-    const float3 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f};
-    const float3 size{max.x - min.x, max.y - min.y, max.z - min.z};
-    for (float3& v : mesh.mVertices)
-    {
-        v = {centre.x + v.x * size.x, centre.y + v.y * size.y, centre.z + v.z * size.z};
-    }
-    mesh.mBoundsMin = min;
-    mesh.mBoundsMax = max;
-    return mesh;
-}
 
 // A floor of side size and 16 boxes of 2 to 9 units a side and 0.5, 1 or 3 high, placed from a
 // fixed seed.

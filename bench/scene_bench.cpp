@@ -33,6 +33,9 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 using namespace TolvekEngine;
 
@@ -118,7 +121,10 @@ void SetUpOnce()
     }
 
     Fixture& fixture = TheFixture();
-    fixture.mFolder = std::filesystem::temp_directory_path() / "tolvek-scene-bench";
+    // A folder of this run's own: two runs at once would otherwise write each other's scene
+    // between one's save and its loads, and the two sides would no longer read the same text.
+    fixture.mFolder = std::filesystem::temp_directory_path() /
+                      ("tolvek-scene-bench-" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::create_directories(fixture.mFolder / "Assets/Scene");
     std::filesystem::current_path(fixture.mFolder);
     fixture.mScenePath = "Assets\\Scene\\Bench.scene";
@@ -276,13 +282,20 @@ BENCHMARK(BM_RapidjsonWrite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return TolvekBench::RunWithRatios(
+    const int result = TolvekBench::RunWithRatios(
         argc, argv,
         {
-            {"BM_LoadScene", "BM_RapidjsonParse", "load / bare parse, ms"},
+            {"BM_LoadScene", "BM_RapidjsonParse", "load / bare parse (goal 2x), ms"},
             {"BM_LoadSceneWithoutPhysics", "BM_RapidjsonParse",
-             "load without physics bodies / bare parse, ms"},
+             "load without physics bodies / bare parse (goal 1.5x), ms"},
             {"BM_RapidjsonParseIterative", "BM_RapidjsonParse", "iterative / default parse, ms"},
-            {"BM_SaveScene", "BM_RapidjsonWrite", "save / bare write, ms"},
+            {"BM_SaveScene", "BM_RapidjsonWrite", "save / bare write (goal 1.5x), ms"},
         });
+    if (!TheFixture().mFolder.empty())
+    {
+        std::error_code error;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), error);
+        std::filesystem::remove_all(TheFixture().mFolder, error);
+    }
+    return result;
 }

@@ -1,12 +1,11 @@
 #include "engine/graphics/Shader.h"
 
-#include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/GLContext.h"
+#include "engine/graphics/ShaderSource.h"
 
 #include <glad/gl.h>
 
-#include <fstream>
 #include <vector>
 
 namespace TolvekEngine
@@ -138,24 +137,13 @@ void Shader::Load(int index, const std::string& name, const std::string& vertexP
 
 unsigned Shader::CompileStage(unsigned stageType, const std::string& path)
 {
-    std::string source;
-    std::ifstream file(ToNativePath(path));
-    if (!file.is_open())
-    {
-        TV_ENGINE_LOG()->error("ERROR::SHADER::COULD_NOT_OPEN_ FILE: {0}", path);
-    }
-    else
-    {
-        std::string line;
-        while (std::getline(file, line))
-            source += line + "\n";
-    }
+    const ShaderSource source = ReadShaderSource(path);
     const GLVersion& version = ContextVersion();
-    source = RewriteVersionDirective(source, version.mMajor, version.mMinor);
+    const std::string text = RewriteVersionDirective(source.mText, version.mMajor, version.mMinor);
 
     const GLuint shader = glCreateShader(stageType);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
+    const char* chars = text.c_str();
+    glShaderSource(shader, 1, &chars, nullptr);
     glCompileShader(shader);
     if (!Compiled(shader))
     {
@@ -163,6 +151,9 @@ unsigned Shader::CompileStage(unsigned stageType, const std::string& path)
         glGetShaderInfoLog(shader, kInfoLogLength, nullptr, log);
         TV_ENGINE_LOG()->error("ERROR::SHADER::COULD_NOT_COMPILE_SHADER: {0}", path);
         TV_ENGINE_LOG()->error("{0}", TrimmedLog(log));
+        // The driver's messages name a file by its source number only.
+        for (std::size_t i = 1; i < source.mFiles.size(); ++i)
+            TV_ENGINE_LOG()->error("source {0}: {1}", i, source.mFiles[i]);
     }
     return shader;
 }

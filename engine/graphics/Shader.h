@@ -24,8 +24,9 @@ public:
     // whatever program the link produced, and reads unusable until a good link.
     void Load(int index, const std::string& name, const std::string& vertexPath,
               const std::string& fragmentPath, const std::string& geometryPath);
-    // Reads, rewrites to the context's version and compiles one stage file; the shader object
-    // comes back even when the compilation failed (logged).
+    // Reads one stage file with its includes expanded (ShaderSource.h), rewrites it to the
+    // context's version and compiles it; the shader object comes back even when reading or
+    // compiling failed (logged, the file table too when the stage has includes).
     unsigned CompileStage(unsigned stageType, const std::string& path);
     // Links the stages (geometry 0 for none) into a new program stored in mProgram; after a
     // good link every sampler points at the default unit of its kind. Returns the link status.

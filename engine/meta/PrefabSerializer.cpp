@@ -5,8 +5,8 @@
 #include "engine/meta/Serializer.h"
 
 #include "engine/core/FileSystem.h"
-#include "engine/core/Logger.h"
 #include "engine/core/FileUtilities.h"
+#include "engine/core/Logger.h"
 #include "engine/core/components/RenderComponent.h"
 #include "engine/core/components/SkeletalAnimationComponent.h"
 #include "engine/core/ecs/ECSWorld.h"
@@ -221,9 +221,10 @@ void Serializer::SaveArcheActor(EntityRegistry& registry, int entity, JsonWriter
     writer.StartObject();
     writer.Key("eId");
     writer.Int(entity);
-    SaveComponents(registry, entity, writer);
-    SaveScripts(registry, writer, entity);
-    SaveChildren(registry, writer, entity);
+    const SaveTypes types = FindSaveTypes(registry);
+    SaveComponents(types, entity, writer);
+    SaveScripts(types, writer, entity);
+    SaveChildren(types, registry, writer, entity);
     writer.EndObject();
 }
 

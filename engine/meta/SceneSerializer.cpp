@@ -12,6 +12,7 @@
 #include "engine/core/json/Json.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -263,6 +264,7 @@ void Serializer::SaveECS(EntityRegistry& registry, JsonWriter& writer)
     writer.StartObject();
     writer.Key("AllEntities");
     writer.StartArray();
+    const SaveTypes types = FindSaveTypes(registry);
     // The entity list orders the roots. Only live roots of this registry are written, each
     // once: an id the list still holds for a dead entity would otherwise come back from the
     // file as an entity of default values.
@@ -278,32 +280,58 @@ void Serializer::SaveECS(EntityRegistry& registry, JsonWriter& writer)
         writer.StartObject();
         writer.Key("eId");
         writer.Int(entity);
-        SaveComponents(registry, entity, writer);
-        SaveScripts(registry, writer, entity);
+        SaveComponents(types, entity, writer);
+        SaveScripts(types, writer, entity);
         SavePrefabName(writer, entity);
-        SaveChildren(registry, writer, entity);
+        SaveChildren(types, registry, writer, entity);
         writer.EndObject();
     }
     writer.EndArray();
     writer.EndObject();
 }
 
-void Serializer::SaveComponents(EntityRegistry& registry, int entity, JsonWriter& writer)
+Serializer::SaveTypes Serializer::FindSaveTypes(const EntityRegistry& registry) const
 {
-    for (const std::type_index& type : registry.GetComponentTypes(entity))
+    SaveTypes types;
+    for (const auto& [type, list] : registry.mComponentLists)
     {
         if (ISerializerHelper* helper = FindComponentHelper(type))
+            types.mComponents.emplace_back(list.get(), helper);
+    }
+    for (const auto& [type, list] : registry.mScriptSection.mScriptLists)
+    {
+        if (ISerializerHelper* helper = FindScriptHelper(type))
+            types.mScripts.emplace_back(list.get(), helper);
+    }
+    return types;
+}
+
+void Serializer::SaveComponents(EntityRegistry& registry, int entity, JsonWriter& writer)
+{
+    SaveComponents(FindSaveTypes(registry), entity, writer);
+}
+
+void Serializer::SaveComponents(const SaveTypes& types, int entity, JsonWriter& writer)
+{
+    for (const auto& [list, helper] : types.mComponents)
+    {
+        if (list->Has(entity))
             helper->Serialize(entity, writer);
     }
 }
 
 void Serializer::SaveScripts(EntityRegistry& registry, JsonWriter& writer, int entity)
 {
+    SaveScripts(FindSaveTypes(registry), writer, entity);
+}
+
+void Serializer::SaveScripts(const SaveTypes& types, JsonWriter& writer, int entity)
+{
     writer.Key("EntityScripts");
     writer.StartObject();
-    for (const std::type_index& type : registry.GetScriptTypes(entity))
+    for (const auto& [list, helper] : types.mScripts)
     {
-        if (ISerializerHelper* helper = FindScriptHelper(type))
+        if (list->Has(entity))
             helper->Serialize(entity, writer);
     }
     writer.EndObject();
@@ -320,6 +348,12 @@ void Serializer::SavePrefabName(JsonWriter& writer, int entity)
 
 void Serializer::SaveChildren(EntityRegistry& registry, JsonWriter& writer, int entity)
 {
+    SaveChildren(FindSaveTypes(registry), registry, writer, entity);
+}
+
+void Serializer::SaveChildren(const SaveTypes& types, EntityRegistry& registry, JsonWriter& writer,
+                              int entity)
+{
     const ChildSet& set = registry.GetEntityRecord(entity).mChildren;
     const std::vector<int> children(set.begin(), set.end());
     writer.Key("Child");
@@ -329,11 +363,11 @@ void Serializer::SaveChildren(EntityRegistry& registry, JsonWriter& writer, int 
         writer.StartObject();
         writer.Key("eId");
         writer.Int(child);
-        SaveComponents(registry, child, writer);
-        SaveScripts(registry, writer, child);
+        SaveComponents(types, child, writer);
+        SaveScripts(types, writer, child);
         SavePrefabName(writer, child);
         if (registry.IsAlive(child) && !registry.GetEntityRecord(child).mChildren.empty())
-            SaveChildren(registry, writer, child);
+            SaveChildren(types, registry, writer, child);
         writer.EndObject();
     }
     writer.EndArray();
@@ -501,14 +535,54 @@ void Serializer::LoadAnimators(const JsonValue& root)
 namespace
 {
 
+// The component adaptors met by one scene read, by key: the records of a scene repeat the same
+// few keys thousands of times, and comparing a key with the last ones seen costs less than
+// hashing it. Keys without an adaptor ("EntityScripts", "Child") are remembered as such too.
+class RecentHelpers
+{
+public:
+    explicit RecentHelpers(const Serializer& serializer) : mSerializer(serializer) {}
+
+    // The adaptor filed under the key, or null when there is none.
+    ISerializerHelper* Find(std::string_view key)
+    {
+        for (std::size_t i = 0; i < mUsed; ++i)
+        {
+            if (mEntries[i].mKey == key)
+                return mEntries[i].mHelper;
+        }
+        ISerializerHelper* helper = mSerializer.FindComponentHelper(key);
+        Entry& slot = mEntries[mNext];
+        mNext = (mNext + 1) % mEntries.size();
+        mUsed = std::max(mUsed, mNext == 0 ? mEntries.size() : mNext);
+        slot.mKey.assign(key);
+        slot.mHelper = helper;
+        return helper;
+    }
+
+private:
+    struct Entry
+    {
+        std::string mKey;
+        ISerializerHelper* mHelper = nullptr;
+    };
+    const Serializer& mSerializer;
+    std::array<Entry, 12> mEntries;
+    std::size_t mUsed = 0;
+    std::size_t mNext = 0;
+};
+
+void ReadEntityRecord(Serializer& serializer, RecentHelpers& helpers, EntityRegistry& registry,
+                      const JsonValue& record, int parent);
+
 // One member of an entity record after its "eId", offered to the four readers in order:
 // a component, the scripts, the prefab name, the children.
-void ReadEntityMember(Serializer& serializer, EntityRegistry& registry,
+void ReadEntityMember(Serializer& serializer, RecentHelpers& helpers, EntityRegistry& registry,
                       const JsonValue::Member& member, int entity)
 {
     if (member.name.IsString())
     {
-        if (ISerializerHelper* helper = serializer.FindComponentHelper(KeyOf(member)))
+        if (ISerializerHelper* helper = helpers.Find(KeyOf(member)))
         {
             // A component whose value is no object is not added: there is nothing to read.
             if (member.value.IsObject())
@@ -518,15 +592,20 @@ void ReadEntityMember(Serializer& serializer, EntityRegistry& registry,
     }
     serializer.LoadScripts(registry, member, entity);
     serializer.LoadPrefabName(registry, member, entity);
-    serializer.LoadChildren(registry, member, entity);
+    // LoadChildren's work, with this read's adaptors at hand.
+    if (KeyIs(member, "Child") && member.value.IsArray())
+    {
+        for (const JsonValue& record : member.value.GetArray())
+            ReadEntityRecord(serializer, helpers, registry, record, entity);
+    }
 }
 
 // One entity record of "AllEntities" (parent -1) or of a "Child" array: the entity is created
 // with its "eId" and linked to the parent, then the members after the id are read. Members
 // before "eId" belong to no entity and are dropped. The physics set-up runs after the
 // record's own children, so it runs children before parents.
-void ReadEntityRecord(Serializer& serializer, EntityRegistry& registry, const JsonValue& record,
-                      int parent)
+void ReadEntityRecord(Serializer& serializer, RecentHelpers& helpers, EntityRegistry& registry,
+                      const JsonValue& record, int parent)
 {
     if (!record.IsObject())
         return;
@@ -553,7 +632,7 @@ void ReadEntityRecord(Serializer& serializer, EntityRegistry& registry, const Js
         }
         else if (entity != -1)
         {
-            ReadEntityMember(serializer, registry, member, entity);
+            ReadEntityMember(serializer, helpers, registry, member, entity);
         }
         else if (parent != -1)
         {
@@ -578,8 +657,9 @@ void Serializer::LoadECS(EntityRegistry& registry, const JsonValue& root)
     {
         // Thousands of bodies and picking boxes: their broadphase work is done once at the end.
         const PhysicsLoadBatch batch;
+        RecentHelpers helpers(*this);
         for (const JsonValue& record : all->value.GetArray())
-            ReadEntityRecord(*this, registry, record, -1);
+            ReadEntityRecord(*this, helpers, registry, record, -1);
     }
 
     // The ids below the highest one that no record took go to the free-id queue in
@@ -634,8 +714,9 @@ void Serializer::LoadChildren(EntityRegistry& registry, const JsonValue::Member&
 {
     if (!KeyIs(member, "Child") || !member.value.IsArray())
         return;
+    RecentHelpers helpers(*this);
     for (const JsonValue& record : member.value.GetArray())
-        ReadEntityRecord(*this, registry, record, parent);
+        ReadEntityRecord(*this, helpers, registry, record, parent);
 }
 
 void Serializer::LoadArchetypeScripts(EntityRegistry& registry, const JsonValue::Member& member,

@@ -235,6 +235,21 @@ public:
     void SavePrefabName(JsonWriter& writer, int entity);
     void SaveChildren(EntityRegistry& registry, JsonWriter& writer, int entity);
 
+    // The registry's component and script lists that have an adaptor, in the registry's
+    // order, paired with it: looked up once for a whole save instead of once per entity and
+    // type. Valid while no type is registered.
+    struct SaveTypes
+    {
+        std::vector<std::pair<const IComponentList*, ISerializerHelper*>> mComponents;
+        std::vector<std::pair<const IScriptList*, ISerializerHelper*>> mScripts;
+    };
+    SaveTypes FindSaveTypes(const EntityRegistry& registry) const;
+    // The writers above over a table of FindSaveTypes: the same output.
+    static void SaveComponents(const SaveTypes& types, int entity, JsonWriter& writer);
+    static void SaveScripts(const SaveTypes& types, JsonWriter& writer, int entity);
+    void SaveChildren(const SaveTypes& types, EntityRegistry& registry, JsonWriter& writer,
+                      int entity);
+
     // Section readers; each takes the document root and skips a section that is absent or
     // not of its JSON type.
     void LoadSkybox(const JsonValue& root);

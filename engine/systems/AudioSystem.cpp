@@ -222,34 +222,38 @@ bool SoundFileExists(const std::string& path)
 
 } // namespace
 
-void AudioSystem::PlaySlot(Audio& audio, int slot)
+Sound::Channel* AudioSystem::ReadySlot(Audio& audio, int slot, const char* caller)
 {
     if (!mSystem.IsRunning())
-        return;
-    Sound::Channel* channel = SlotChannel(audio, slot, "PlaySlot");
+        return nullptr;
+    Sound::Channel* channel = SlotChannel(audio, slot, caller);
+    if (channel == nullptr)
+        return nullptr;
+    const std::string path(audio.mSounds[static_cast<size_t>(slot)].c_str());
+    if (!SoundFileExists(path))
+        return nullptr;
+    LoadSound(path);
+    return channel;
+}
+
+void AudioSystem::PlaySlot(Audio& audio, int slot)
+{
+    Sound::Channel* channel = ReadySlot(audio, slot, "PlaySlot");
     if (channel == nullptr)
         return;
     const auto i = static_cast<size_t>(slot);
     const std::string path(audio.mSounds[i].c_str());
-    if (!SoundFileExists(path))
-        return;
-    LoadSound(path);
     PlaySoundOnChannel(path, *channel, audio.mSoundType[i].mSelectedIndex, audio.mLoop[i]);
     ApplySlotSettings(audio, slot, *channel);
 }
 
 void AudioSystem::PlaySlot2D(Audio& audio, int slot)
 {
-    if (!mSystem.IsRunning())
-        return;
-    Sound::Channel* channel = SlotChannel(audio, slot, "PlaySlot2D");
+    Sound::Channel* channel = ReadySlot(audio, slot, "PlaySlot2D");
     if (channel == nullptr)
         return;
     const auto i = static_cast<size_t>(slot);
     const std::string path(audio.mSounds[i].c_str());
-    if (!SoundFileExists(path))
-        return;
-    LoadSound(path);
     if (mSystem.IsPlaying(*channel))
         return;
     const int g = audio.mSoundType[i].mSelectedIndex;

@@ -102,6 +102,9 @@ private:
     void Start(const std::string& deviceName, int loopbackRate);
     // The channel of the slot, or null when the slot, the row or the sound type is out of range.
     Platform::Audio::Channel* SlotChannel(Audio& audio, int slot, const char* caller);
+    // The slot's channel with the slot's sound file in the cache; null when the sound system is
+    // not running, the slot has no channel or the file does not exist.
+    Platform::Audio::Channel* ReadySlot(Audio& audio, int slot, const char* caller);
     // The slot's settings onto its channel.
     void ApplySlotSettings(const Audio& audio, int slot, Platform::Audio::Channel channel);
 };

@@ -195,7 +195,7 @@ void RigidBody::Create(const Transform& transform, const float3& boundsMin, cons
 
     btCollisionShape* shape = MakeShape(sizes);
     shape->setLocalScaling(ToBullet(transform.mScale));
-    physics.mShapes.push_back(shape);
+    physics.AddShape(shape);
 
     btVector3 inertia(0.0f, 0.0f, 0.0f);
     if (mMass != 0.0f)
@@ -411,7 +411,7 @@ void GhostObject::Create(const Transform& transform)
         return;
 
     btCollisionShape* shape = MakeShape(sizes);
-    physics.mShapes.push_back(shape);
+    physics.AddShape(shape);
     mGhost = new btGhostObject();
     mGhost->setCollisionShape(shape);
     mGhost->setUserIndex(mOwnerID);
@@ -503,7 +503,7 @@ void PickingComponent::Create(const Transform& transform, const float3& halfExte
     btCollisionShape* shape = MakeShape(sizes);
     shape->setUserIndex(mOwnerID);
     shape->setLocalScaling(ToBullet(transform.mScale));
-    physics.mShapes.push_back(shape);
+    physics.AddShape(shape);
     mObject = new btCollisionObject();
     mObject->setCollisionShape(shape);
     mObject->setUserIndex(mOwnerID);

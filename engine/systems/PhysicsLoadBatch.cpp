@@ -1,5 +1,6 @@
 #include "engine/systems/PhysicsLoadBatch.h"
 
+#include "engine/systems/PhysicsBroadphase.h"
 #include "engine/systems/PhysicsSystem.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -44,6 +45,8 @@ PhysicsLoadBatch::PhysicsLoadBatch()
     mBroadphase = broadphase;
     mFirstId = broadphase->m_gid;
     broadphase->m_deferedcollide = true;
+    if (auto* bulk = dynamic_cast<PhysicsBroadphase*>(broadphase))
+        bulk->BeginBulkInserts();
 }
 
 PhysicsLoadBatch::~PhysicsLoadBatch()
@@ -51,6 +54,9 @@ PhysicsLoadBatch::~PhysicsLoadBatch()
     if (mBroadphase == nullptr || PhysicsSystem::GetInstance().mBroadphase != mBroadphase)
         return;
     mBroadphase->m_deferedcollide = false;
+    // The tree is balanced first: the walk below is a walk of it.
+    if (auto* bulk = dynamic_cast<PhysicsBroadphase*>(mBroadphase))
+        bulk->EndBulkInserts();
 
     AddedPairs pairs;
     pairs.mBroadphase = mBroadphase;

@@ -9,6 +9,7 @@
 #include "engine/core/ecs/Entity.h"
 #include "engine/graphics/DebugDraw.h"
 #include "engine/graphics/RenderEngine.h"
+#include "engine/systems/PhysicsBroadphase.h"
 #include "engine/systems/PhysicsConversions.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -134,7 +135,7 @@ void PhysicsSystem::Init()
     info.m_useEpaPenetrationAlgorithm = true;
     mCollisionConfiguration = new btDefaultCollisionConfiguration(info);
     mDispatcher = new btCollisionDispatcher(mCollisionConfiguration);
-    mBroadphase = new btDbvtBroadphase();
+    mBroadphase = new PhysicsBroadphase();
     // Ghost objects keep their overlap lists through this callback.
     mGhostPairCallback = new btGhostPairCallback();
     mBroadphase->getOverlappingPairCache()->setInternalGhostPairCallback(mGhostPairCallback);
@@ -573,17 +574,27 @@ void PhysicsSystem::Shutdown()
     mCollisionConfiguration = nullptr;
 }
 
+void PhysicsSystem::AddShape(btCollisionShape* shape)
+{
+    shape->setUserIndex2(mShapes.size());
+    mShapes.push_back(shape);
+}
+
 void PhysicsSystem::RemoveShape(btCollisionShape* shape)
 {
-    for (int i = 0; i < mShapes.size(); ++i)
+    int slot = shape->getUserIndex2();
+    if (slot < 0 || slot >= mShapes.size() || mShapes[slot] != shape)
     {
-        if (mShapes[i] == shape)
-        {
-            mShapes.swap(i, mShapes.size() - 1);
-            mShapes.pop_back();
+        // A shape filed into mShapes by hand carries no slot.
+        slot = mShapes.findLinearSearch(shape);
+        if (slot == mShapes.size())
             return;
-        }
     }
+    const int last = mShapes.size() - 1;
+    mShapes[slot] = mShapes[last];
+    mShapes[slot]->setUserIndex2(slot);
+    mShapes.pop_back();
+    shape->setUserIndex2(-1);
 }
 
 bool PhysicsSystem::WarnOnce(int entity)

@@ -75,8 +75,11 @@ public:
     // Deletes everything, the world too. Also run by the destructor; a second run does nothing.
     void Shutdown();
 
-    // Drops the shape from mShapes (swap with the last entry; the order is not kept). Nothing
-    // when it is not listed.
+    // Files a shape made for a physics component in mShapes, which owns it from now on. The
+    // shape's second user index holds its slot there, so that RemoveShape needs no search.
+    void AddShape(btCollisionShape* shape);
+    // Drops the shape from mShapes (the last entry takes its slot; the order is not kept), in
+    // constant time for a shape filed by AddShape. Nothing when it is not listed.
     void RemoveShape(btCollisionShape* shape);
     // Whether to log a warning about the entity: true the first time since the last clear.
     bool WarnOnce(int entity);
@@ -88,7 +91,7 @@ public:
 
     bool mDebugDraw = false;
     btAlignedObjectArray<btCollisionShape*> mShapes;
-    // Typed as what it is: the culling walks its two trees.
+    // Typed as what it is: the culling walks its two trees. Init makes a PhysicsBroadphase.
     btDbvtBroadphase* mBroadphase = nullptr;
     btCollisionDispatcher* mDispatcher = nullptr;
     btSequentialImpulseConstraintSolver* mSolver = nullptr;

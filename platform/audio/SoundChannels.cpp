@@ -23,6 +23,17 @@ ALint SourceState(ALuint source)
     return state;
 }
 
+// A getter's answer: one field of the record a handle found; false, out untouched, when the
+// handle found none.
+template <typename Record, typename Field>
+bool ReadField(const Record* record, Field Record::*field, Field& out)
+{
+    if (record == nullptr)
+        return false;
+    out = record->*field;
+    return true;
+}
+
 } // namespace
 
 // --- State helpers --------------------------------------------------------------------------
@@ -293,11 +304,7 @@ bool SoundSystem::GetGroupParent(ChannelGroup group, ChannelGroup& parent) const
 
 bool SoundSystem::GetGroupName(ChannelGroup group, std::string& name) const
 {
-    const GroupRecord* record = mState->FindGroup(group);
-    if (record == nullptr)
-        return false;
-    name = record->mName;
-    return true;
+    return ReadField(mState->FindGroup(group), &GroupRecord::mName, name);
 }
 
 bool SoundSystem::SetGroupVolume(ChannelGroup group, float volume)
@@ -318,11 +325,7 @@ bool SoundSystem::SetGroupVolume(ChannelGroup group, float volume)
 
 bool SoundSystem::GetGroupVolume(ChannelGroup group, float& volume) const
 {
-    const GroupRecord* record = mState->FindGroup(group);
-    if (record == nullptr)
-        return false;
-    volume = record->mVolume;
-    return true;
+    return ReadField(mState->FindGroup(group), &GroupRecord::mVolume, volume);
 }
 
 bool SoundSystem::SetGroupPaused(ChannelGroup group, bool paused)
@@ -343,11 +346,7 @@ bool SoundSystem::SetGroupPaused(ChannelGroup group, bool paused)
 
 bool SoundSystem::GetGroupPaused(ChannelGroup group, bool& paused) const
 {
-    const GroupRecord* record = mState->FindGroup(group);
-    if (record == nullptr)
-        return false;
-    paused = record->mPaused;
-    return true;
+    return ReadField(mState->FindGroup(group), &GroupRecord::mPaused, paused);
 }
 
 bool SoundSystem::StopGroup(ChannelGroup group)
@@ -447,11 +446,7 @@ bool SoundSystem::SetPaused(Channel channel, bool paused)
 
 bool SoundSystem::GetPaused(Channel channel, bool& paused) const
 {
-    const VoiceRecord* voice = mState->FindVoice(channel);
-    if (voice == nullptr)
-        return false;
-    paused = voice->mPaused;
-    return true;
+    return ReadField(mState->FindVoice(channel), &VoiceRecord::mPaused, paused);
 }
 
 bool SoundSystem::IsPaused(Channel channel, bool& paused) const
@@ -476,11 +471,7 @@ bool SoundSystem::SetVolume(Channel channel, float volume)
 
 bool SoundSystem::GetVolume(Channel channel, float& volume) const
 {
-    const VoiceRecord* voice = mState->FindVoice(channel);
-    if (voice == nullptr)
-        return false;
-    volume = voice->mVolume;
-    return true;
+    return ReadField(mState->FindVoice(channel), &VoiceRecord::mVolume, volume);
 }
 
 bool SoundSystem::SetPitch(Channel channel, float pitch)
@@ -496,11 +487,7 @@ bool SoundSystem::SetPitch(Channel channel, float pitch)
 
 bool SoundSystem::GetPitch(Channel channel, float& pitch) const
 {
-    const VoiceRecord* voice = mState->FindVoice(channel);
-    if (voice == nullptr)
-        return false;
-    pitch = voice->mPitch;
-    return true;
+    return ReadField(mState->FindVoice(channel), &VoiceRecord::mPitch, pitch);
 }
 
 bool SoundSystem::SetFrequency(Channel channel, float frequency)
@@ -516,11 +503,7 @@ bool SoundSystem::SetFrequency(Channel channel, float frequency)
 
 bool SoundSystem::GetFrequency(Channel channel, float& frequency) const
 {
-    const VoiceRecord* voice = mState->FindVoice(channel);
-    if (voice == nullptr)
-        return false;
-    frequency = voice->mFrequency;
-    return true;
+    return ReadField(mState->FindVoice(channel), &VoiceRecord::mFrequency, frequency);
 }
 
 bool SoundSystem::SetLoop(Channel channel, bool loop)
@@ -536,11 +519,7 @@ bool SoundSystem::SetLoop(Channel channel, bool loop)
 
 bool SoundSystem::GetLoop(Channel channel, bool& loop) const
 {
-    const VoiceRecord* voice = mState->FindVoice(channel);
-    if (voice == nullptr)
-        return false;
-    loop = voice->mLoop;
-    return true;
+    return ReadField(mState->FindVoice(channel), &VoiceRecord::mLoop, loop);
 }
 
 bool SoundSystem::Set3DLevel(Channel channel, float level)
@@ -556,11 +535,7 @@ bool SoundSystem::Set3DLevel(Channel channel, float level)
 
 bool SoundSystem::Get3DLevel(Channel channel, float& level) const
 {
-    const VoiceRecord* voice = mState->FindVoice(channel);
-    if (voice == nullptr)
-        return false;
-    level = voice->mLevel;
-    return true;
+    return ReadField(mState->FindVoice(channel), &VoiceRecord::mLevel, level);
 }
 
 bool SoundSystem::Set3DMinMaxDistance(Channel channel, float minDistance, float maxDistance)
@@ -601,11 +576,7 @@ bool SoundSystem::Set3DSpread(Channel channel, float degrees)
 
 bool SoundSystem::Get3DSpread(Channel channel, float& degrees) const
 {
-    const VoiceRecord* voice = mState->FindVoice(channel);
-    if (voice == nullptr)
-        return false;
-    degrees = voice->mSpread;
-    return true;
+    return ReadField(mState->FindVoice(channel), &VoiceRecord::mSpread, degrees);
 }
 
 bool SoundSystem::SetReverbSend(Channel channel, float level)
@@ -621,11 +592,7 @@ bool SoundSystem::SetReverbSend(Channel channel, float level)
 
 bool SoundSystem::GetReverbSend(Channel channel, float& level) const
 {
-    const VoiceRecord* voice = mState->FindVoice(channel);
-    if (voice == nullptr)
-        return false;
-    level = voice->mReverbSend;
-    return true;
+    return ReadField(mState->FindVoice(channel), &VoiceRecord::mReverbSend, level);
 }
 
 bool SoundSystem::Set3DAttributes(Channel channel, const Vector3& position, const Vector3& velocity)

@@ -1,31 +1,19 @@
-#include "engine/graphics/RenderEngine.h"
 #include "engine/graphics/ShaderTable.h"
 #include "tests/graphics/support/GLHarness.h"
+#include "tests/graphics/support/UnlitProgram.h"
 
 #include <glad/gl.h>
 
 using namespace TolvekEngine;
 using TolvekTest::ExpectPixelNear;
 using TolvekTest::GLTest;
+using TolvekTest::UseUnlit;
 
 namespace
 {
 
 constexpr float4 kClear{0.0f, 0.0f, 1.0f, 1.0f};
 constexpr float4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
-
-// A program of the table made current with identity camera matrices, unlit and without fog.
-const Shader& UseUnlit(int slot)
-{
-    const Shader& shader = RenderEngine::GetInstance().mShaders[slot];
-    glUseProgram(shader.mProgram);
-    shader.SetMat4(float4x4{}, "viewMatrix");
-    shader.SetMat4(float4x4{}, "projectionMatrix");
-    shader.SetInt(0, "u_isAffectedByLight");
-    shader.SetInt(0, "u_fogActive");
-    shader.SetFloat(1.0f, "u_alpha");
-    return shader;
-}
 
 class ShaderPixels : public GLTest
 {

@@ -1,4 +1,5 @@
 #include "engine/graphics/ShadowMaps.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/components/LightComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/ECSWorld.h"
@@ -9,6 +10,7 @@
 #include "tests/graphics/support/GLHarness.h"
 #include "tests/support/EngineLogCapture.h"
 #include "tests/support/EngineState.h"
+#include "tests/support/ShellSupport.h"
 
 #include <glad/gl.h>
 
@@ -417,28 +419,65 @@ TEST_F(ShadowMaps, AFullSizeDirectionalMapLivesUntilTheSceneIsCleared)
     TolvekTest::ExpectNoGLError();
 }
 
-TEST_F(ShadowMaps, EverySceneClearGivesTheMapsBackAndTheNextFrameMakesNewOnes)
+// A scene of one shadow-casting light of each type (directional, point, spot). The file
+// stores no map size, so the directional light gets the full-size default map.
+constexpr const char* kThreeShadowLightsScene = R"({"ECS": {"AllEntities": [
+    {"eId": 0, "Transform": {"mPosition": {"x": 0, "y": 10, "z": 0}},
+     "LightComponent": {"lightTypeEnum": {"selectedIndex": 1}, "isActive": true,
+                        "direction": {"x": 0, "y": -1, "z": -1}, "generateShadow": true}},
+    {"eId": 1, "Transform": {"mPosition": {"x": 0, "y": 5, "z": 0}},
+     "LightComponent": {"lightTypeEnum": {"selectedIndex": 0}, "isActive": true,
+                        "direction": {"x": 0, "y": -1, "z": 0}, "generateShadow": true}},
+    {"eId": 2, "Transform": {"mPosition": {"x": 0, "y": 5, "z": 0}},
+     "LightComponent": {"lightTypeEnum": {"selectedIndex": 2}, "isActive": true,
+                        "direction": {"x": 0, "y": -1, "z": 0}, "generateShadow": true}}
+]}})";
+
+TEST_F(ShadowMaps, LoadingASceneTwentyTimesGivesEveryMapBackBeforeTheNextOne)
 {
+    const TolvekTest::TempDir folder;
+    folder.Write("lights.scene", kThreeShadowLightsScene);
+    const std::string path = folder.Path().string() + "\\lights.scene";
+    SceneManager scenes;
     const int unitsBefore = TextureUnits::Global().InUse();
-    unsigned lastFramebuffer = 0;
-    for (int scene = 0; scene < 20; ++scene)
+    std::array<unsigned, 3> lastFramebuffers = {};
+    for (int load = 0; load < 20; ++load)
     {
-        SCOPED_TRACE(scene);
-        Render().ClearSceneLights();
-        if (scene > 0)
+        SCOPED_TRACE(load);
+        scenes.mNextScenePath = path;
+        scenes.mChangeScene = true;
+        scenes.Update();
+        ASSERT_EQ(scenes.mSceneName, "lights.scene");
+        for (unsigned framebuffer : lastFramebuffers)
         {
-            EXPECT_FALSE(glIsFramebuffer(lastFramebuffer));
+            if (framebuffer != 0)
+            {
+                EXPECT_FALSE(glIsFramebuffer(framebuffer));
+            }
         }
-        Registry().ClearEntities();
-        AddLight(kPoint, {0, 5, 0}, {0, -1, 0}, true);
-        const int spot = AddLight(kSpot, {0, 5, 0}, {0, -1, 0}, true);
+        int shadowLights = 0;
+        const auto view = Registry().GetView<LightComponent, Transform>();
+        for (auto it = view.begin(); it != view.end(); ++it)
+            shadowLights += it.template Get<LightComponent>().generateShadow ? 1 : 0;
+        ASSERT_EQ(shadowLights, 3);
+
         RenderShadows();
         RenderShadows();
-        EXPECT_EQ(TextureUnits::Global().InUse(), unitsBefore + 2);
-        const unsigned framebuffer = Render().mLights.mSpotShadowMaps.at(spot).mFramebuffer;
-        EXPECT_TRUE(glIsFramebuffer(framebuffer));
-        lastFramebuffer = framebuffer;
+        EXPECT_EQ(TextureUnits::Global().InUse(), unitsBefore + 3);
+        const ShadowMapSet& maps = Render().mLights;
+        ASSERT_EQ(maps.mDirShadowMaps.size(), 1u);
+        ASSERT_EQ(maps.mPointShadowMaps.size(), 1u);
+        ASSERT_EQ(maps.mSpotShadowMaps.size(), 1u);
+        EXPECT_EQ(maps.mDirShadowMaps.begin()->second.mWidth, 8192);
+        lastFramebuffers = {maps.mDirShadowMaps.begin()->second.mFramebuffer,
+                            maps.mPointShadowMaps.begin()->second.mFramebuffer,
+                            maps.mSpotShadowMaps.begin()->second.mFramebuffer};
+        for (unsigned framebuffer : lastFramebuffers)
+            EXPECT_TRUE(glIsFramebuffer(framebuffer));
+        TolvekTest::ExpectNoGLError();
     }
+    ClearScene();
+    EXPECT_EQ(TextureUnits::Global().InUse(), unitsBefore);
     TolvekTest::ExpectNoGLError();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/graphics/assets/ResourceManager.h"
 #include "tests/graphics/materials/MaterialTestSupport.h"
 #include "tests/graphics/support/GLHarness.h"
+#include "tests/graphics/support/UnlitProgram.h"
 #include "tests/graphics/textures/TextureFileBytes.h"
 
 #include <glad/gl.h>
@@ -55,12 +56,7 @@ protected:
     // Draws the full quad with the material through its program, unlit.
     void Draw(Material& material)
     {
-        const Shader& shader = RenderEngine::GetInstance().mShaders[material.GetShaderIndex()];
-        glUseProgram(shader.mProgram);
-        shader.SetMat4(float4x4{}, "viewMatrix");
-        shader.SetMat4(float4x4{}, "projectionMatrix");
-        shader.SetInt(0, "u_isAffectedByLight");
-        shader.SetInt(0, "u_fogActive");
+        const Shader& shader = UseUnlit(material.GetShaderIndex());
         material.SetUniforms(shader, 1.0f);
         material.BindTextures();
         mQuad->Draw();

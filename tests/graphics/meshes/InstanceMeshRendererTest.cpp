@@ -6,10 +6,10 @@
 #include "engine/graphics/MeshProperties.h"
 #include "engine/graphics/ModelInstance.h"
 #include "engine/graphics/RenderEngine.h"
-#include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/assets/ModelFile.h"
 #include "engine/graphics/assets/ModelManager.h"
 #include "tests/graphics/support/GLHarness.h"
+#include "tests/graphics/support/UnlitProgram.h"
 
 #include <glad/gl.h>
 
@@ -86,20 +86,6 @@ protected:
         glUseProgram(0);
         mTarget.reset();
         GLTest::TearDown();
-    }
-
-    // "basic", unlit, with identity camera matrices and a red plain material.
-    static void UseRedBasic()
-    {
-        const Shader& basic = RenderEngine::GetInstance().mShaders[kShaderBasic];
-        glUseProgram(basic.mProgram);
-        basic.SetMat4(float4x4{}, "viewMatrix");
-        basic.SetMat4(float4x4{}, "projectionMatrix");
-        basic.SetInt(0, "u_isAffectedByLight");
-        basic.SetInt(0, "u_fogActive");
-        basic.SetFloat(1.0f, "u_alpha");
-        basic.SetInt(1, "material.index");
-        basic.SetVec3({1.0f, 0.0f, 0.0f}, "material.diffuse");
     }
 
     // The renderer lives on the heap: its records take 384 KB.
@@ -190,7 +176,7 @@ TEST_F(Instancing, TheBufferHoldsWhatTheNextDrawUses)
     EXPECT_EQ(BufferedX(renderer->mVBO, 0, 2), (std::vector<float>{10.0f, 0.0f}));
 
     // Per-frame records reach the buffer with the frame's first draw.
-    UseRedBasic();
+    UseUnlitBasic();
     renderer->Add(At(1.0f), CubeRenderer::kPerFrame);
     EXPECT_EQ(BufferedX(renderer->mVBO, 1, 1), (std::vector<float>{0.0f}));
     renderer->Draw();
@@ -287,7 +273,7 @@ TEST_F(Instancing, ThreeCubesFromOneDraw)
 
     for (float x : {-0.6f, 0.0f, 0.6f})
         cubes->mRenderers[0].Add({SmallCubeAt(x, 0.0f)}, CubeRenderer::kPerFrame);
-    UseRedBasic();
+    UseUnlitBasic();
     cubes->Draw();
     // Centres at x = 32, 80 and 128; each cube is about 23 pixels wide.
     for (int x : {32, 80, 128})
@@ -311,7 +297,7 @@ TEST_F(Instancing, PersistentCubesOutliveTheFrameAndLateAddsShow)
     CubeRenderer& renderer = model.mRenderers[0];
     renderer.Add({SmallCubeAt(0.0f, 0.0f)}, CubeRenderer::kPersistent);
     renderer.Add({SmallCubeAt(-0.6f, 0.0f)}, CubeRenderer::kPerFrame);
-    UseRedBasic();
+    UseUnlitBasic();
     model.Draw();
     ExpectPixelNear(32, 60, kRed);
     ExpectPixelNear(80, 60, kRed);
@@ -339,7 +325,7 @@ TEST_F(Instancing, AMeshWithoutIndicesDrawsNothing)
     InstanceModel model("flat", {MeshRenderer(triangle)});
     model.Init();
     model.mRenderers[0].Add({float4x4{}}, CubeRenderer::kPerFrame);
-    UseRedBasic();
+    UseUnlitBasic();
     model.Draw();
     ExpectPixelNear(20, 20, kClear);
     ExpectNoGLError();

@@ -8,12 +8,12 @@
 #include "engine/graphics/BlinnMaterial.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/RenderEngine.h"
-#include "engine/graphics/ShaderTable.h"
 #include "engine/graphics/assets/AssetsLoader.h"
 #include "engine/graphics/assets/ModelFile.h"
 #include "engine/meta/Serializer.h"
 #include "tests/graphics/materials/MaterialTestSupport.h"
 #include "tests/graphics/support/GLHarness.h"
+#include "tests/graphics/support/UnlitProgram.h"
 #include "tests/support/EngineState.h"
 
 #include <glad/gl.h>
@@ -104,15 +104,7 @@ TEST_F(Models, TheCubeDrawsThroughBasic)
     OffscreenTarget target;
     target.Clear({0, 0, 1, 1});
     const Model& cube = *Manager().GetModel(Manager().GetModelIndex("cube"));
-    const Shader& basic = RenderEngine::GetInstance().mShaders[kShaderBasic];
-    glUseProgram(basic.mProgram);
-    basic.SetMat4(float4x4{}, "viewMatrix");
-    basic.SetMat4(float4x4{}, "projectionMatrix");
-    basic.SetInt(0, "u_isAffectedByLight");
-    basic.SetInt(0, "u_fogActive");
-    basic.SetFloat(1.0f, "u_alpha");
-    basic.SetInt(1, "material.index");
-    basic.SetVec3({1, 0, 0}, "material.diffuse");
+    const Shader& basic = UseUnlitBasic();
     Model placed = cube;
     float4x4 scale;
     scale.At(2, 2) = 0.5f; // keeps the normalised cube inside the depth range

@@ -127,6 +127,35 @@ TEST_F(SceneFile, RecordsWriteChildOnlyWhereTheFormatSays)
     EXPECT_EQ(first["Child"][0]["eId"].GetInt(), grandchild);
 }
 
+// Records that each hold a different mix of every component type, children among them, come
+// back as they were written: the reader meets more distinct keys than it keeps at hand at once.
+TEST_F(SceneFile, RecordsOfEveryComponentMixReadBackAsWritten)
+{
+    EntityRegistry& registry = Registry();
+    const rapidjson::Value empty(rapidjson::kObjectType);
+    std::vector<ISerializerHelper*> helpers;
+    for (const auto& [name, helper] : Files().mComponentHelpersByName)
+        helpers.push_back(helper.get());
+    ASSERT_GT(helpers.size(), 12u);
+    for (int i = 0; i < 9; ++i)
+    {
+        const int entity = registry.CreateEntity();
+        for (std::size_t j = 0; j < helpers.size(); ++j)
+        {
+            if ((j + static_cast<std::size_t>(i)) % 3 != 0)
+                helpers[j]->Deserialize(registry, entity, empty);
+        }
+        // The post-load set-up gives every entity a picking box.
+        Files().FindComponentHelper("PickingComponent")->Deserialize(registry, entity, empty);
+        if (i % 3 == 2)
+            registry.SetParent(entity - 1, entity);
+    }
+    const std::string written = SaveText();
+    Reset();
+    ASSERT_TRUE(LoadText(written));
+    EXPECT_EQ(SaveText(), written);
+}
+
 TEST_F(SceneFile, MembersBeforeTheIdAreDropped)
 {
     EngineLog log;

@@ -1,6 +1,7 @@
 #pragma once
 
-// World-space box meshes and one-call volume builds for the navigation tests.
+// World-space box meshes and one-call volume builds for the navigation tests and benchmark
+// (header only, so the benchmark needs no test framework).
 
 #include "engine/systems/navigation/NavMeshBuilder.h"
 

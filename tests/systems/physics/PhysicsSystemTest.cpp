@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace PhysicsTestSupport;
 
@@ -394,6 +395,53 @@ TEST_F(PhysicsWorld, AClearLeavesAnEmptyWorldWithItsGravity)
     const btVector3 gravity = Physics().mWorld->getGravity();
     EXPECT_FLOAT_EQ(gravity.y(), -9.8f);
     EXPECT_FLOAT_EQ(gravity.x(), 0.0f);
+}
+
+// Shapes leave the list by the slot they carry: after removals in any order every remaining
+// shape is still found and removed, a shape never filed changes nothing, and one filed into
+// the list by hand (no slot) is found by a search.
+TEST_F(PhysicsWorld, ShapesLeaveTheListFromAnySlot)
+{
+    std::vector<btCollisionShape*> shapes;
+    for (int i = 0; i < 6; ++i)
+    {
+        shapes.push_back(new btBoxShape(btVector3(1.0f, 1.0f, 1.0f)));
+        Physics().AddShape(shapes.back());
+    }
+    auto* byHand = new btBoxShape(btVector3(1.0f, 1.0f, 1.0f));
+    Physics().mShapes.push_back(byHand);
+    btBoxShape stranger(btVector3(1.0f, 1.0f, 1.0f));
+
+    auto listed = [](const btCollisionShape* shape)
+    {
+        return Physics().mShapes.findLinearSearch(const_cast<btCollisionShape*>(shape)) <
+               Physics().mShapes.size();
+    };
+    // First, middle, last, the hand-filed one, then the rest.
+    for (const int i : {0, 3, 5})
+    {
+        Physics().RemoveShape(shapes[static_cast<size_t>(i)]);
+        EXPECT_FALSE(listed(shapes[static_cast<size_t>(i)])) << i;
+        Physics().RemoveShape(&stranger);
+    }
+    Physics().RemoveShape(byHand);
+    EXPECT_FALSE(listed(byHand));
+    EXPECT_EQ(Physics().mShapes.size(), 3);
+    for (const int i : {4, 1, 2})
+    {
+        ASSERT_TRUE(listed(shapes[static_cast<size_t>(i)])) << i;
+        Physics().RemoveShape(shapes[static_cast<size_t>(i)]);
+        EXPECT_FALSE(listed(shapes[static_cast<size_t>(i)])) << i;
+    }
+    EXPECT_EQ(Physics().mShapes.size(), 0);
+    // A shape removed twice changes nothing the second time.
+    Physics().AddShape(shapes[0]);
+    Physics().RemoveShape(shapes[1]);
+    EXPECT_EQ(Physics().mShapes.size(), 1);
+    Physics().RemoveShape(shapes[0]);
+    for (btCollisionShape* shape : shapes)
+        delete shape;
+    delete byHand;
 }
 
 TEST_F(PhysicsWorld, ShutdownTwiceIsHarmlessAndInitBuildsAFreshWorld)
