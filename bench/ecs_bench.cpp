@@ -154,7 +154,7 @@ void BM_RemoveComponent(benchmark::State& state)
 BENCHMARK(BM_RemoveComponent);
 
 // The largest record the renderer keeps: every removal moves the last value into the hole and
-// rebuilds a default value in the freed slot.
+// resets the freed slot to the default value.
 void BM_RemoveRenderComponent(benchmark::State& state)
 {
     auto registry = MakeWorld(true);
@@ -178,8 +178,8 @@ BENCHMARK(BM_RemoveRenderComponent);
 
 // Views over the types the renderer and the particle system walk. "Walk" visits the entities
 // only (the cost of the view itself); "Read" also reads a member of every component, which for
-// RenderComponent (two names and an option list, over 1 KB a value) means fetching one cache
-// line per value from a 6 MB array.
+// RenderComponent (two inline names and an option list, several cache lines a value) means
+// fetching one cache line per value from a 2 MB array.
 World MakeViewWorld(bool withParticles)
 {
     auto registry = MakeWorld(true);

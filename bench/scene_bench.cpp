@@ -88,7 +88,7 @@ void FillWorld()
         if (i % 3 == 0)
         {
             scripts->Add(e);
-            PlatformScript* script = scripts->Get(e);
+            PlatformScript* script = &scripts->Get(e);
             script->movementspeed = float3{0.0f, 1.5f, 0.0f};
             script->startpos = t.mPosition;
             script->maxMovementThreshold = 4.0f;

@@ -26,7 +26,7 @@ public:
         {
             return;
         }
-        T* instance = mList->Get(entity);
+        T* instance = &mList->Get(entity);
         mList->SetDirty(entity, false);
         if (TolvekMeta::GetTypeDetail<T>()->Inspect(instance, ""))
         {

@@ -156,7 +156,7 @@ public:
         {
             return;
         }
-        TolvekMeta::GetTypeDetail<T>()->Read(list->Get(entity), value);
+        TolvekMeta::GetTypeDetail<T>()->Read(&list->Get(entity), value);
     }
 
     void DeserializeArchetype(EntityRegistry& /*registry*/, int archetypeId,

@@ -53,7 +53,7 @@ TEST_F(ScriptListTest, AddingRefusesIdsNoEntityCanHave)
     for (int e : {-1, -5, 6000, 1 << 30, 2147483647})
     {
         list.Add(e);
-        list.AddCopy(e, ProbeScript(1), true);
+        list.AddWithValue(e, ProbeScript(1), true);
     }
     EXPECT_EQ(list.mCount, 0);
     EXPECT_TRUE(list.mSparse.empty());
@@ -64,12 +64,12 @@ TEST_F(ScriptListTest, AddingRefusesIdsNoEntityCanHave)
 TEST_F(ScriptListTest, AddingTwiceKeepsValuesFlagsAndCount)
 {
     list.Add(4);
-    list.Get(4)->mValue = 42;
+    list.Get(4).mValue = 42;
     list.Disable(4);
     list.SetDirty(4, true);
     list.Add(4);
     EXPECT_EQ(list.mCount, 1);
-    EXPECT_EQ(list.Get(4)->mValue, 42);
+    EXPECT_EQ(list.Get(4).mValue, 42);
     EXPECT_FALSE(list.IsActive(4));
     EXPECT_TRUE(list.IsDirty(4));
 }
@@ -77,8 +77,8 @@ TEST_F(ScriptListTest, AddingTwiceKeepsValuesFlagsAndCount)
 TEST_F(ScriptListTest, RemovingTheOnlyInstanceLeavesADefaultInItsSlot)
 {
     list.Add(9);
-    list.Get(9)->mValue = 1;
-    list.Get(9)->mPoints.clear();
+    list.Get(9).mValue = 1;
+    list.Get(9).mPoints.clear();
     list.Remove(9);
     EXPECT_EQ(list.mCount, 0);
     EXPECT_FALSE(list.Has(9));
@@ -95,7 +95,7 @@ TEST_F(ScriptListTest, SwapRemovalMovesTheLastInstanceWithItsEntityAndFlag)
     for (int e : {10, 11, 12})
     {
         list.Add(e);
-        list.Get(e)->mValue = e;
+        list.Get(e).mValue = e;
     }
     list.Disable(12);
     list.Remove(10);
@@ -126,7 +126,7 @@ TEST_F(ScriptListTest, RemovalClearsTheDirtyFlagAndAdditionNeverSetsIt)
     list.Remove(2);
     EXPECT_FALSE(list.IsDirty(2));
     list.Add(2);
-    list.AddCopy(3, ProbeScript(0), true);
+    list.AddWithValue(3, ProbeScript(0), true);
     EXPECT_FALSE(list.IsDirty(2));
     EXPECT_FALSE(list.IsDirty(3));
 }
@@ -181,7 +181,7 @@ TEST_F(ScriptListTest, ClearKeepsLengthsDirtyFlagsAndTemplatesAndReusesSlotsFrom
     list.SetDirty(6, true);
     list.RemoveDeferred(5);
     list.mArchetypes.emplace(0, ProbeScript(-1));
-    list.Get(7)->mValue = 99;
+    list.Get(7).mValue = 99;
 
     list.Clear();
 
@@ -201,8 +201,8 @@ TEST_F(ScriptListTest, ClearKeepsLengthsDirtyFlagsAndTemplatesAndReusesSlotsFrom
     EXPECT_EQ(SlotOf(42), 2);
     for (int e : {40, 41, 42})
     {
-        EXPECT_EQ(list.Get(e)->mValue, 7) << e;
-        EXPECT_EQ(list.Get(e)->mOwner, e);
+        EXPECT_EQ(list.Get(e).mValue, 7) << e;
+        EXPECT_EQ(list.Get(e).mOwner, e);
     }
     EXPECT_EQ(list.mData.size(), 3u);
 }
@@ -210,18 +210,18 @@ TEST_F(ScriptListTest, ClearKeepsLengthsDirtyFlagsAndTemplatesAndReusesSlotsFrom
 TEST_F(ScriptListTest, CopyToCarriesTheActiveFlagAndNeverOverwrites)
 {
     list.Add(1);
-    list.Get(1)->mValue = 11;
+    list.Get(1).mValue = 11;
     list.Disable(1);
     list.Add(2);
-    list.Get(2)->mValue = 22;
+    list.Get(2).mValue = 22;
 
     list.CopyTo(1, 3);
-    EXPECT_EQ(list.Get(3)->mValue, 11);
-    EXPECT_EQ(list.Get(3)->mOwner, 3);
+    EXPECT_EQ(list.Get(3).mValue, 11);
+    EXPECT_EQ(list.Get(3).mOwner, 3);
     EXPECT_FALSE(list.IsActive(3));
 
     list.CopyTo(1, 2); // destination already has one
-    EXPECT_EQ(list.Get(2)->mValue, 22);
+    EXPECT_EQ(list.Get(2).mValue, 22);
     EXPECT_TRUE(list.IsActive(2));
 
     list.CopyTo(50, 4); // source without an instance
@@ -231,23 +231,23 @@ TEST_F(ScriptListTest, CopyToCarriesTheActiveFlagAndNeverOverwrites)
 TEST_F(ScriptListTest, CopyOverReplacesValuesButKeepsTheDestinationsFlags)
 {
     list.Add(1);
-    list.Get(1)->mValue = 11;
-    list.Get(1)->mLabel = "source";
+    list.Get(1).mValue = 11;
+    list.Get(1).mLabel = "source";
     list.Add(2);
     list.Disable(2);
     list.SetDirty(2, true);
 
     list.CopyOver(1, 2);
-    EXPECT_EQ(list.Get(2)->mValue, 11);
-    EXPECT_EQ(list.Get(2)->mLabel, "source");
-    EXPECT_EQ(list.Get(2)->mOwner, 2);
+    EXPECT_EQ(list.Get(2).mValue, 11);
+    EXPECT_EQ(list.Get(2).mLabel, "source");
+    EXPECT_EQ(list.Get(2).mOwner, 2);
     EXPECT_FALSE(list.IsActive(2));
     EXPECT_TRUE(list.IsDirty(2));
 
     list.CopyOver(1, 9); // no destination instance: behaves as CopyTo
-    EXPECT_EQ(list.Get(9)->mValue, 11);
+    EXPECT_EQ(list.Get(9).mValue, 11);
     list.CopyOver(77, 1); // no source: nothing
-    EXPECT_EQ(list.Get(1)->mOwner, 1);
+    EXPECT_EQ(list.Get(1).mOwner, 1);
 }
 
 TEST_F(ScriptListTest, CopyWithinAFullListSurvivesTheGrowth)
@@ -256,16 +256,16 @@ TEST_F(ScriptListTest, CopyWithinAFullListSurvivesTheGrowth)
     for (int e = 0; e < static_cast<int>(list.mData.capacity()); ++e)
         list.Add(e);
     const int source = 3;
-    list.Get(source)->mPoints.assign(100, 5);
-    list.Get(source)->mTable["key"] = 8;
+    list.Get(source).mPoints.assign(100, 5);
+    list.Get(source).mTable["key"] = 8;
     const int destination = static_cast<int>(list.mData.capacity()) + 10;
 
     list.CopyTo(source, destination);
     ASSERT_TRUE(list.Has(destination));
-    EXPECT_EQ(list.Get(destination)->mPoints, std::vector<int>(100, 5));
-    EXPECT_EQ(list.Get(destination)->mTable.at("key"), 8);
-    EXPECT_EQ(list.Get(destination)->mOwner, destination);
-    EXPECT_EQ(list.Get(source)->mPoints, std::vector<int>(100, 5));
+    EXPECT_EQ(list.Get(destination).mPoints, std::vector<int>(100, 5));
+    EXPECT_EQ(list.Get(destination).mTable.at("key"), 8);
+    EXPECT_EQ(list.Get(destination).mOwner, destination);
+    EXPECT_EQ(list.Get(source).mPoints, std::vector<int>(100, 5));
 }
 
 TEST_F(ScriptListTest, EnableAndDisableIgnoreEntitiesWithoutAnInstance)
@@ -319,12 +319,12 @@ TEST_F(ScriptListTest, AnInstanceAddedDuringAPassRunsInThatPass)
 TEST_F(ScriptListTest, DefaultInstanceIsOwnedByNobodyAndKeepsWhatIsWrittenIntoIt)
 {
     EXPECT_EQ(list.mDefault.mOwner, -1);
-    ProbeScript* none = list.Get(12);
+    ProbeScript* none = &list.Get(12);
     EXPECT_EQ(none, &list.mDefault);
     none->mValue = 3;
     list.Add(1);
     list.Clear();
-    EXPECT_EQ(list.Get(-1)->mValue, 3);
+    EXPECT_EQ(list.Get(-1).mValue, 3);
 }
 
 TEST_F(ScriptListTest, DirtyFlagsAreSetOnlyInsideTheIndex)
@@ -348,7 +348,7 @@ TEST(ScriptListHandlers, ATypeWithoutHandlersRunsEmptyHooks)
     quiet.Exit(nullptr);
     quiet.ReservedHook1(nullptr);
     quiet.ReservedHook2(nullptr);
-    EXPECT_FLOAT_EQ(quiet.Get(0)->mSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(quiet.Get(0).mSpeed, 1.5f);
 }
 
 } // namespace

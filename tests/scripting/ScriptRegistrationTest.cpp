@@ -216,7 +216,7 @@ TEST_F(ScriptRegistrationTest, PrefabTemplateReadFromAFileInstantiatesWithDefaul
     const int entity = registry.CreateEntity();
     list->AddIfInArchetype(entity, archetype);
     ASSERT_TRUE(list->Has(entity));
-    const GateScript& gate = *list->Get(entity);
+    const GateScript& gate = list->Get(entity);
     EXPECT_EQ(gate.mOwner, entity);
     EXPECT_FLOAT_EQ(gate.mSpeed, 5.0f);
     EXPECT_EQ(gate.mDirection.mSelectedIndex, 2);
@@ -247,8 +247,8 @@ TEST_F(ScriptRegistrationTest, HudAndPauseMenuKeepTheirInstancesWhenAPrefabIsRea
     // Instantiation does give both their templates.
     gui->AddIfInArchetype(entity, archetype);
     pause->AddIfInArchetype(entity, archetype);
-    EXPECT_EQ(gui->Get(entity)->mOwner, entity);
-    EXPECT_EQ(pause->Get(entity)->mOwner, entity);
+    EXPECT_EQ(gui->Get(entity).mOwner, entity);
+    EXPECT_EQ(pause->Get(entity).mOwner, entity);
     gui->Remove(entity);
     pause->Remove(entity);
     gate->Remove(entity);

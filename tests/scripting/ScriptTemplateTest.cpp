@@ -17,7 +17,7 @@ protected:
     ProbeScript& StoredFrom(int entity, int value)
     {
         list.Add(entity);
-        list.Get(entity)->mValue = value;
+        list.Get(entity).mValue = value;
         list.StoreInArchetype(kPrefab, entity);
         return list.mArchetypes.at(kPrefab);
     }
@@ -32,9 +32,9 @@ TEST_F(ScriptTemplateTest, InstantiationCopiesTheTemplateWithTheNewEntityAsOwner
 
     list.AddIfInArchetype(20, kPrefab);
     ASSERT_TRUE(list.Has(20));
-    EXPECT_EQ(list.Get(20)->mOwner, 20);
-    EXPECT_EQ(list.Get(20)->mValue, 55);
-    EXPECT_EQ(list.Get(20)->mLabel, "probe");
+    EXPECT_EQ(list.Get(20).mOwner, 20);
+    EXPECT_EQ(list.Get(20).mValue, 55);
+    EXPECT_EQ(list.Get(20).mLabel, "probe");
     EXPECT_TRUE(list.IsActive(20));
     EXPECT_FALSE(list.IsDirty(20));
 
@@ -49,10 +49,10 @@ TEST_F(ScriptTemplateTest, InstantiationLeavesAnExistingInstanceAlone)
     list.mArchetypes.emplace(kPrefab, ProbeScript(-1));
     list.mArchetypes.at(kPrefab).mValue = 1;
     list.Add(3);
-    list.Get(3)->mValue = 30;
+    list.Get(3).mValue = 30;
     list.Disable(3);
     list.AddIfInArchetype(3, kPrefab);
-    EXPECT_EQ(list.Get(3)->mValue, 30);
+    EXPECT_EQ(list.Get(3).mValue, 30);
     EXPECT_FALSE(list.IsActive(3));
 }
 
@@ -64,8 +64,8 @@ TEST_F(ScriptTemplateTest, StoringTwiceKeepsTheSecondEntitysValues)
     EXPECT_EQ(stored.mOwner, 2);
 
     list.AddIfInArchetype(9, kPrefab);
-    EXPECT_EQ(list.Get(9)->mOwner, 9);
-    EXPECT_EQ(list.Get(9)->mValue, 20);
+    EXPECT_EQ(list.Get(9).mOwner, 9);
+    EXPECT_EQ(list.Get(9).mValue, 20);
 }
 
 TEST_F(ScriptTemplateTest, StoringFromAnEntityWithoutTheScriptChangesNothing)
@@ -83,39 +83,39 @@ TEST_F(ScriptTemplateTest, ApplyAddsMissingInstancesAndKeepsDisabledOnesDisabled
 
     list.ApplyArchetype(6, kPrefab);
     ASSERT_TRUE(list.Has(6));
-    EXPECT_EQ(list.Get(6)->mValue, 10);
-    EXPECT_EQ(list.Get(6)->mOwner, 6);
+    EXPECT_EQ(list.Get(6).mValue, 10);
+    EXPECT_EQ(list.Get(6).mOwner, 6);
     EXPECT_TRUE(list.IsActive(6));
 
     list.Add(7);
     list.Disable(7);
     list.ApplyArchetype(7, kPrefab);
-    EXPECT_EQ(list.Get(7)->mValue, 10);
-    EXPECT_EQ(list.Get(7)->mOwner, 7);
+    EXPECT_EQ(list.Get(7).mValue, 10);
+    EXPECT_EQ(list.Get(7).mOwner, 7);
     EXPECT_FALSE(list.IsActive(7));
 }
 
 TEST_F(ScriptTemplateTest, ApplyWithAnUnknownIdLeavesTheEntityAsItIs)
 {
     list.Add(7);
-    list.Get(7)->mValue = 70;
+    list.Get(7).mValue = 70;
     list.ApplyArchetype(7, 99);
     list.ApplyArchetype(8, 99);
-    EXPECT_EQ(list.Get(7)->mValue, 70);
+    EXPECT_EQ(list.Get(7).mValue, 70);
     EXPECT_FALSE(list.Has(8));
 }
 
 TEST_F(ScriptTemplateTest, TemplatesOwnTheirContainers)
 {
     list.Add(1);
-    ProbeScript& source = *list.Get(1);
+    ProbeScript& source = list.Get(1);
     source.mPoints = {4, 5};
     source.mIds = {7};
     source.mTable = {{"a", 1}};
     list.StoreInArchetype(kPrefab, 1);
 
-    list.Get(1)->mPoints.push_back(6);
-    list.Get(1)->mIds.clear();
+    list.Get(1).mPoints.push_back(6);
+    list.Get(1).mIds.clear();
     list.Remove(1);
 
     const ProbeScript& stored = list.mArchetypes.at(kPrefab);
@@ -124,9 +124,9 @@ TEST_F(ScriptTemplateTest, TemplatesOwnTheirContainers)
 
     list.AddIfInArchetype(2, kPrefab);
     list.AddIfInArchetype(3, kPrefab);
-    list.Get(2)->mPoints.push_back(9);
-    EXPECT_EQ(list.Get(3)->mPoints, (std::vector<int>{4, 5}));
-    EXPECT_EQ(list.Get(2)->mTable.at("a"), 1);
+    list.Get(2).mPoints.push_back(9);
+    EXPECT_EQ(list.Get(3).mPoints, (std::vector<int>{4, 5}));
+    EXPECT_EQ(list.Get(2).mTable.at("a"), 1);
 }
 
 TEST_F(ScriptTemplateTest, TemplatesSurviveClearingTheList)
@@ -134,8 +134,8 @@ TEST_F(ScriptTemplateTest, TemplatesSurviveClearingTheList)
     StoredFrom(1, 10);
     list.Clear();
     list.AddIfInArchetype(0, kPrefab);
-    EXPECT_EQ(list.Get(0)->mValue, 10);
-    EXPECT_EQ(list.Get(0)->mOwner, 0);
+    EXPECT_EQ(list.Get(0).mValue, 10);
+    EXPECT_EQ(list.Get(0).mOwner, 0);
 }
 
 } // namespace

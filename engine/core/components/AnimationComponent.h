@@ -18,6 +18,7 @@ template <>
 struct TolvekEngine::ComponentTraits<AnimationComponent> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct AnimationComponent";
+    static constexpr bool kResetByAssignment = true;
     // A copy for another entity binds its own slot: two entities sharing one would advance
     // one animator twice a frame.
     static constexpr bool kUnbindCopies = true;

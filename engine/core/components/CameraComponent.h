@@ -50,4 +50,5 @@ template <>
 struct TolvekEngine::ComponentTraits<CameraComponent> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct CameraComponent";
+    static constexpr bool kResetByAssignment = true;
 };

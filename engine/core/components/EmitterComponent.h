@@ -43,4 +43,5 @@ template <>
 struct TolvekEngine::ComponentTraits<EmitterComponent> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct EmitterComponent";
+    static constexpr bool kResetByAssignment = true;
 };

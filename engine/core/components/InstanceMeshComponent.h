@@ -20,4 +20,5 @@ template <>
 struct TolvekEngine::ComponentTraits<InstanceMeshComponent> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct InstanceMeshComponent";
+    static constexpr bool kResetByAssignment = true;
 };

@@ -29,4 +29,5 @@ template <>
 struct TolvekEngine::ComponentTraits<Render2DComponent> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct Render2DComponent";
+    static constexpr bool kResetByAssignment = true;
 };

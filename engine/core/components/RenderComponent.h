@@ -27,4 +27,5 @@ template <>
 struct TolvekEngine::ComponentTraits<RenderComponent> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct RenderComponent";
+    static constexpr bool kResetByAssignment = true;
 };

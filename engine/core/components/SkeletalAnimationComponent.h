@@ -19,6 +19,7 @@ struct TolvekEngine::ComponentTraits<SkeletalAnimationComponent>
     : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct SkeletalAnimationComponent";
+    static constexpr bool kResetByAssignment = true;
     // A copy for another entity binds its own slot: two entities sharing one would advance
     // one animator twice a frame.
     static constexpr bool kUnbindCopies = true;

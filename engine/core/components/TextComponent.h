@@ -33,4 +33,5 @@ template <>
 struct TolvekEngine::ComponentTraits<TextComponent> : TolvekEngine::DefaultComponentTraits
 {
     static constexpr std::string_view kTypeName = "struct TextComponent";
+    static constexpr bool kResetByAssignment = true;
 };

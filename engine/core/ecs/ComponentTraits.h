@@ -22,6 +22,10 @@ class EntityRegistry;
 // - kUnbindCopies: the value holds run-time bindings (slots of a system) that belong to the
 //   entity it was bound for. A copy for another entity (copy, copy over, prefab instance) drops
 //   them through Unbind(T&) and binds again on its own.
+// - kResetByAssignment: a copy assignment carries every member of the type (it declares none of
+//   its own and its members copy whole), so a freed slot is reset by assigning one default value
+//   built once instead of destroying and building a value; a text then copies only its used
+//   characters instead of clearing its whole buffer.
 // Hooks of the file readers, which a type's traits replace by functions of the same name:
 // - AfterRead(T&): runs on every value read from a file (an entity's value or a prefab
 //   template), to bring what a file may hold out of range back into range.
@@ -33,6 +37,7 @@ struct DefaultComponentTraits
     static constexpr bool kHasAudioSlot = false;
     static constexpr bool kKeepOnApplyArchetype = false;
     static constexpr bool kUnbindCopies = false;
+    static constexpr bool kResetByAssignment = false;
 
     template <typename T> static void AfterRead(T&) {}
     template <typename T> static void AfterEntityRead(EntityRegistry&, T&, int) {}

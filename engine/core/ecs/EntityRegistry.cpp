@@ -25,6 +25,31 @@ OrderedIdList* EditorEntityList()
     return &TolvekEditor::ECSEditorHandler::GetInstance().mEntities;
 }
 
+using Subscribers = std::vector<std::shared_ptr<IEventSystem>>;
+
+// Where the per-entity events go: the editor's entity list (its handler is made, and
+// subscribes, before the first event) and the subscribers of the two events. The world and
+// the handler live until exit and the world's map never drops an entry, so a creation or
+// destruction finds all three with one look-up made once.
+struct EntityEventRoute
+{
+    OrderedIdList* mList;
+    Subscribers* mAdd;
+    Subscribers* mRemove;
+};
+
+const EntityEventRoute& Route()
+{
+    static const EntityEventRoute route = []
+    {
+        OrderedIdList* list = EditorEntityList();
+        EventMap& map = ECSWorld::GetInstance().mEventMap;
+        return EntityEventRoute{list, &map[std::type_index(typeid(AddEntityEvent))],
+                                &map[std::type_index(typeid(RemoveEntityEvent))]};
+    }();
+    return route;
+}
+
 // True when the entity is alive and can be destroyed; otherwise prints why not.
 bool CanDestroy(const EntityRegistry& registry, int entity)
 {
@@ -85,7 +110,9 @@ EntityRegistry::EntityRegistry()
 
 void EntityRegistry::PublishAdd(int entity)
 {
-    ECSWorld::GetInstance().Publish(AddEntityEvent{EditorEntityList(), entity});
+    const EntityEventRoute& route = Route();
+    AddEntityEvent record{route.mList, entity};
+    PublishEventInPlace(*route.mAdd, record);
 }
 
 int EntityRegistry::CreateEntity()
@@ -216,7 +243,9 @@ void EntityRegistry::DestroyAlive(int entity)
     mSparse[entity] = -1;
     mFreeIds.push_back(entity);
 
-    ECSWorld::GetInstance().Publish(RemoveEntityEvent{EditorEntityList(), entity});
+    const EntityEventRoute& route = Route();
+    RemoveEntityEvent record{route.mList, entity};
+    PublishEventInPlace(*route.mRemove, record);
 }
 
 void EntityRegistry::DestroyEntityDeferred(int entity)

@@ -226,7 +226,7 @@ public:
             static T unregistered(-1);
             return unregistered;
         }
-        return *static_cast<ScriptList<T>*>(found)->Get(entity);
+        return static_cast<ScriptList<T>*>(found)->Get(entity);
     }
 
     // False when T has no script list.

@@ -27,7 +27,21 @@ template <typename E, typename Handler = void (E::*)()> struct EventSystem final
 {
     explicit EventSystem(Handler handler) : mHandler(handler) {}
 
-    void Invoke(void* event) override { (static_cast<E*>(event)->*mHandler)(); }
+    void Invoke(void* event) override
+    {
+        E* record = static_cast<E*>(event);
+        if constexpr (requires(Handler handler) { handler == &E::Handle; })
+        {
+            // The usual subscription, the record's own Handle, is called directly so that the
+            // compiler can put the handler inline.
+            if (mHandler == &E::Handle)
+            {
+                record->Handle();
+                return;
+            }
+        }
+        (record->*mHandler)();
+    }
 
     Handler mHandler;
 };

@@ -35,7 +35,7 @@ public:
     virtual void StoreInArchetype(int archetypeId, int entity) = 0;
     virtual void ApplyArchetype(int entity, int archetypeId) = 0;
 
-    // The registry's record of the entities this list holds; kept by ComponentList.
+    // The registry's record of the entities this list holds; kept by its storage (EntitySparseSet).
     ListMembership mMembership;
 };
 

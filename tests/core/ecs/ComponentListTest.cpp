@@ -1,5 +1,6 @@
 #include "engine/core/ecs/ComponentList.h"
 #include "engine/core/components/PickingComponent.h"
+#include "engine/core/components/RenderComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/systems/PhysicsSystem.h"
 
@@ -386,6 +387,50 @@ TEST(ComponentList, DefaultValueIsNeverCopiedOrChanged)
     EXPECT_EQ(list.mData[0].mValue, 7);
     EXPECT_EQ(list.GetOrAddArchetype(0).mValue, 7);
     EXPECT_EQ(list.mDefault.mValue, -5);
+}
+
+// A type reset by assigning a default value: every freed or cleared slot reads as a fresh
+// default, whatever the removed value held, and an entity that takes the slot again starts from
+// the defaults too.
+TEST(ComponentList, ResetByAssignmentLeavesDefaultValues)
+{
+    const auto expectDefault = [](const RenderComponent& value, const char* where)
+    {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(value.mName.View(), "");
+        EXPECT_EQ(value.mMaterialName.View(), "");
+        EXPECT_EQ(value.mRenderTypeEnum.GetSelectedIndex(), 0);
+        EXPECT_EQ(value.mRenderTypeEnum.GetString(1).View(), "Static");
+        EXPECT_EQ(value.mModelIndex, -1);
+        EXPECT_EQ(value.mMaterialIndex, 0);
+        EXPECT_TRUE(value.mIsVisible);
+        EXPECT_FALSE(value.mIsAdditive);
+        EXPECT_FLOAT_EQ(value.mAlpha, 1.0f);
+    };
+    ComponentList<RenderComponent> list;
+    list.mDefault.mName = "written through a missing component";
+    for (int e : {1, 2})
+    {
+        list.Add(e);
+        RenderComponent& value = list.Get(e);
+        value.mName = std::string(128, static_cast<char>('a' + e));
+        value.mMaterialName = "Material_" + std::to_string(e);
+        value.mRenderTypeEnum.Select(1);
+        value.mModelIndex = 10 + e;
+        value.mIsAdditive = true;
+        value.mAlpha = 0.25f;
+    }
+    list.Remove(1);
+    EXPECT_EQ(list.Get(2).mName.View(), std::string(128, 'c'));
+    EXPECT_EQ(list.Get(2).mModelIndex, 12);
+    expectDefault(list.mData[1], "freed slot");
+
+    list.Add(3);
+    expectDefault(list.Get(3), "slot taken again");
+    list.Clear();
+    expectDefault(list.mData[0], "cleared slot 0");
+    expectDefault(list.mData[1], "cleared slot 1");
+    EXPECT_EQ(list.mDefault.mName.View(), "written through a missing component");
 }
 
 // Physics values: each holds an object of the physics world that only its owner may release.

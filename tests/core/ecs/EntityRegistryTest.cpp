@@ -470,7 +470,7 @@ TEST_F(RegistryTest, WholeEntityOperationsReachTheScriptLists)
                                                        std::type_index(typeid(LocalScript)));
     Create(3);
     scripts->Add(0);
-    scripts->Get(0)->mValue = 11;
+    scripts->Get(0).mValue = 11;
     scripts->Add(1);
 
     EXPECT_TRUE(mRegistry->HasScript<LocalScript>(0));

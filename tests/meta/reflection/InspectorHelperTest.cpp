@@ -107,7 +107,7 @@ TEST_F(InspectorHelperTest, ScriptHelperEditsTheSectionsInstance)
 
     // "Enable" is the record's first member, drawn as a checkbox.
     ClickFirstCheckbox(imgui, [&] { helper->Inspect(entity, Registry()); });
-    EXPECT_FALSE(cannons->Get(entity)->Enable);
+    EXPECT_FALSE(cannons->Get(entity).Enable);
     EXPECT_TRUE(cannons->IsDirty(entity));
-    EXPECT_EQ(cannons->Get(entity)->mOwner, entity);
+    EXPECT_EQ(cannons->Get(entity).mOwner, entity);
 }

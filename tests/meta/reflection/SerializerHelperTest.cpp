@@ -285,7 +285,7 @@ TEST_F(SerializerHelperTest, ScriptDeserializeAddsOnceAndKeepsTheOwner)
                 R"({"RBCQuota": 3, "TargetType": {"selectedIndex": 2}})");
     auto switches = Registry().mScriptSection.GetList<SwitchScript>();
     ASSERT_TRUE(switches->Has(entity));
-    const SwitchScript* first = switches->Get(entity);
+    const SwitchScript* first = &switches->Get(entity);
     EXPECT_EQ(first->mOwner, entity);
     EXPECT_EQ(first->RBCQuota, 3u);
     EXPECT_EQ(first->TargetType.mSelectedIndex, 2);
@@ -294,7 +294,7 @@ TEST_F(SerializerHelperTest, ScriptDeserializeAddsOnceAndKeepsTheOwner)
 
     Deserialize(Script("SwitchScript"), entity, R"({"SwitchTether": 12})");
     EXPECT_EQ(switches->mCount, 1);
-    const SwitchScript* second = switches->Get(entity);
+    const SwitchScript* second = &switches->Get(entity);
     EXPECT_EQ(second->mOwner, entity);
     EXPECT_EQ(second->SwitchTether, 12);
     EXPECT_EQ(second->RBCQuota, 3u);
@@ -328,7 +328,7 @@ TEST(ScriptSerializerHelperTest, AMissingListIsMadeWithItsUpdateSwitch)
     auto made = registry.mScriptSection.GetList<GateScript>();
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->Has(9));
-    EXPECT_EQ(made->Get(9)->mDistance, 2.0f);
+    EXPECT_EQ(made->Get(9).mDistance, 2.0f);
     EXPECT_EQ(registry.mScriptSection.mScriptNames.count("class GateScript"), 1u);
     EXPECT_TRUE(registry.mScriptSection.mUpdateEnabled.at(std::type_index(typeid(GateScript))));
     EXPECT_TRUE(registry.mScriptSection.GetList<UI_FollowMouse>()->Has(9));
