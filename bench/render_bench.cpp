@@ -259,10 +259,15 @@ BareScene* StartBare(bool shadows)
         Render().SetAllVisible(true);
     }
 
-    const Mesh cube = CreateCubeMesh();
+    // The engine's own "cube" model (normalised by the loader) so both sides shade the same
+    // pixels; only its vertex data is taken, the buffers are the reference's own.
+    ModelManager& models = Render().mModelManager;
+    const Model* model = models.GetModel(models.GetModelIndex("cube"));
+    if (!model || model->mRenderers->empty())
+        return nullptr;
     glGenVertexArrays(1, &scene.mVertexArray);
     glBindVertexArray(scene.mVertexArray);
-    Mesh mesh = cube;
+    Mesh mesh = model->mRenderers->front().mMesh;
     mesh.SetupBuffers();
     scene.mIndexCount = static_cast<int>(mesh.mIndices.size());
     glGenBuffers(1, &scene.mInstances);

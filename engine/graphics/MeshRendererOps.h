@@ -19,20 +19,27 @@ template <typename R> void Init(R& renderer)
     renderer.mMesh.SetupBuffers();
     glGenBuffers(1, &renderer.mVBO);
     glBindBuffer(GL_ARRAY_BUFFER, renderer.mVBO);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(float4x4), renderer.mModelMatrix.Data(), GL_STATIC_DRAW);
+    // Rewritten before every draw of the model.
+    glBufferData(GL_ARRAY_BUFFER, sizeof(float4x4), renderer.mModelMatrix.Data(), GL_DYNAMIC_DRAW);
     SetupModelMatrixAttributes();
     glBindVertexArray(0);
+}
+
+// Draws the mesh's triangles with the vertex array already bound, indexed when it has indices.
+template <typename R> void DrawBound(const R& renderer)
+{
+    if (!renderer.mMesh.mIndices.empty())
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(renderer.mMesh.mIndices.size()),
+                       GL_UNSIGNED_INT, nullptr);
+    else
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(renderer.mMesh.mVertices.size()));
 }
 
 // Draws the mesh's triangles, indexed when it has indices.
 template <typename R> void Draw(const R& renderer)
 {
     glBindVertexArray(renderer.mVAO);
-    if (!renderer.mMesh.mIndices.empty())
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(renderer.mMesh.mIndices.size()),
-                       GL_UNSIGNED_INT, nullptr);
-    else
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(renderer.mMesh.mVertices.size()));
+    DrawBound(renderer);
     glBindVertexArray(0);
 }
 

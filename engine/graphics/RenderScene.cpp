@@ -371,6 +371,8 @@ void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
         }
     }
 
+    // Thousands of entities share a model: its vertex array stays bound from one to the next.
+    unsigned boundVertexArray = 0;
     auto& registry = ECSWorld::GetInstance().mRegistry;
     const auto view = registry.GetView<RenderComponent, Transform>();
     for (auto it = view.begin(); it != view.end(); ++it)
@@ -393,9 +395,13 @@ void RenderEngine::DrawRenderables(int slot, bool additive, bool lit)
             transform.mDirty = false;
         }
         Model& model = mModelManager.mModels[mModelManager.mModelSlots[component.mModelIndex]];
-        model.SetModelMatrix(transform.mModel);
         for (MeshRenderer& renderer : *model.mRenderers)
-            renderer.Draw();
+            renderer.DrawWithMatrix(transform.mModel, boundVertexArray);
+    }
+    if (boundVertexArray != 0)
+    {
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     run.End();
 }

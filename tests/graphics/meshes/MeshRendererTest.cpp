@@ -174,6 +174,45 @@ TEST_F(MeshRenderers, TheQuadDrawsWhereItsModelMatrixPutsIt)
     (*model.mRenderers)[0].Destroy();
 }
 
+// A run of draws leaves the vertex array bound between them: each draw still lands at its own
+// matrix, and a second renderer in the run draws its own mesh, not the bound one's.
+TEST_F(MeshRenderers, ARunOfDrawsUsesEachDrawsMatrixAndMesh)
+{
+    MeshRenderer quad(CreateQuadMesh());
+    quad.Init();
+    Mesh triangle;
+    triangle.mVertices = {
+        {{-1, -1, 0}, {}, {}, {}}, {{1, -1, 0}, {}, {}, {}}, {{-1, 1, 0}, {}, {}, {}}};
+    MeshRenderer corner(triangle);
+    corner.Init();
+    // The triangle, shrunk to a quarter and moved into the top band the quads leave empty.
+    float4x4 top = Translation(0.0f, 0.75f, 0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        top.At(axis, axis) = 0.25f;
+
+    UseUnlitBasic();
+    unsigned bound = 0;
+    quad.DrawWithMatrix(Translation(-0.5f, 0.0f, 0.0f), bound);
+    EXPECT_EQ(bound, quad.mVAO);
+    quad.DrawWithMatrix(Translation(0.5f, 0.0f, 0.0f), bound);
+    corner.DrawWithMatrix(top, bound);
+    EXPECT_EQ(bound, corner.mVAO);
+    GLint current = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &current);
+    EXPECT_EQ(static_cast<unsigned>(current), corner.mVAO);
+    glBindVertexArray(0);
+
+    ExpectPixelNear(40, 60, kRed);    // the first quad, on the left half
+    ExpectPixelNear(120, 60, kRed);   // the second, on the right half
+    ExpectPixelNear(68, 96, kRed);    // inside the small triangle's lower-left half
+    ExpectPixelNear(95, 115, kClear); // beyond its diagonal
+    ExpectPixelNear(80, 20, kClear);  // below the quads
+    EXPECT_EQ(quad.mModelMatrix.At(0, 3), 0.5f);
+    glUseProgram(0);
+    quad.Destroy();
+    corner.Destroy();
+}
+
 TEST_F(MeshRenderers, AMeshWithoutIndicesDrawsItsVerticesInOrder)
 {
     Mesh triangle;
