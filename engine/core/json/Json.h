@@ -20,6 +20,8 @@
 // A name a user typed that becomes part of a path (a scene, prefab or animator to save) is
 // checked with IsPlainFileName first.
 
+#include "engine/core/json/JsonWriter.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -31,7 +33,6 @@
 namespace TolvekEngine
 {
 
-using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 using JsonValue = rapidjson::Value;
 
 // Room for the longest text FormatDouble writes, terminator included.
