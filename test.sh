@@ -12,7 +12,10 @@ scripts/setup.sh build Release
 xvfb-run -a ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 scripts/setup.sh build-asan Debug -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# GCC 12's sanitizer runtime can mistake a dynamic TLS block for an old glibc header, and its
+# leak checker then dies at exit ("Tracer caught signal 11") in tests that passed; more often the
+# busier the machine. Not intercepting __tls_get_addr avoids the misreading.
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
     xvfb-run -a ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
 
 # The file readers against arbitrary input: each libFuzzer target (clang, address and
