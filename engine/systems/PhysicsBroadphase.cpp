@@ -69,12 +69,15 @@ void Build(btDbvt& tree, BuildInput& input)
         keys[static_cast<std::size_t>(i)] = Key{{centre.x(), centre.y(), centre.z()}, i};
     }
 
-    // Each inner node's children, by leaf index (>= 0) or by inner index (-1 - index).
-    struct Children
+    // Each inner node's children, by leaf index (>= 0) or by inner index (-1 - index), and its
+    // parent's inner index (-1 for the root). The nodes lie scattered over the heap, so the
+    // split works on these records alone and each node is then written once.
+    struct Links
     {
         int mChild[2];
+        int mParent;
     };
-    std::vector<Children> children(input.mInner.size());
+    std::vector<Links> links(input.mInner.size());
     struct Range
     {
         int mBegin;
@@ -89,17 +92,15 @@ void Build(btDbvt& tree, BuildInput& input)
         const Range range = work.back();
         work.pop_back();
         int self = 0;
-        btDbvtNode* node = nullptr;
         if (range.mEnd - range.mBegin == 1)
         {
             self = keys[static_cast<std::size_t>(range.mBegin)].mLeaf;
-            node = input.mLeaves[static_cast<std::size_t>(self)];
         }
         else
         {
             const int index = used++;
             self = -1 - index;
-            node = input.mInner[static_cast<std::size_t>(index)];
+            links[static_cast<std::size_t>(index)].mParent = range.mParent;
             const Key& first = keys[static_cast<std::size_t>(range.mBegin)];
             float low[3] = {first.mCentre[0], first.mCentre[1], first.mCentre[2]};
             float high[3] = {low[0], low[1], low[2]};
@@ -126,29 +127,46 @@ void Build(btDbvt& tree, BuildInput& input)
             work.push_back(Range{range.mBegin, middle, index, 0});
         }
         if (range.mParent >= 0)
-        {
-            btDbvtNode* parent = input.mInner[static_cast<std::size_t>(range.mParent)];
-            parent->childs[range.mSide] = node;
-            node->parent = parent;
-            children[static_cast<std::size_t>(range.mParent)].mChild[range.mSide] = self;
-        }
-        else
-        {
-            node->parent = nullptr;
-            tree.m_root = node;
-        }
+            links[static_cast<std::size_t>(range.mParent)].mChild[range.mSide] = self;
     }
+
+    if (used == 0)
+    {
+        btDbvtNode* leaf = input.mLeaves[0];
+        leaf->parent = nullptr;
+        tree.m_root = leaf;
+        return;
+    }
+    tree.m_root = input.mInner[0];
 
     // Inner nodes were handed out parents first: backwards, children come before parents.
     btAlignedObjectArray<btDbvtVolume> innerVolumes;
     innerVolumes.resize(used);
     for (int i = used - 1; i >= 0; --i)
     {
-        const Children& pair = children[static_cast<std::size_t>(i)];
+        const Links& link = links[static_cast<std::size_t>(i)];
+        btDbvtNode* node = input.mInner[static_cast<std::size_t>(i)];
+        for (int side = 0; side < 2; ++side)
+        {
+            const int child = link.mChild[side];
+            if (child >= 0)
+            {
+                // A leaf is reached from its parent only.
+                btDbvtNode* leaf = input.mLeaves[static_cast<std::size_t>(child)];
+                leaf->parent = node;
+                node->childs[side] = leaf;
+            }
+            else
+            {
+                node->childs[side] = input.mInner[static_cast<std::size_t>(-1 - child)];
+            }
+        }
+        node->parent =
+            link.mParent >= 0 ? input.mInner[static_cast<std::size_t>(link.mParent)] : nullptr;
         auto volumeOf = [&](int child) -> const btDbvtVolume&
         { return child >= 0 ? input.mVolumes[child] : innerVolumes[-1 - child]; };
-        Merge(volumeOf(pair.mChild[0]), volumeOf(pair.mChild[1]), innerVolumes[i]);
-        input.mInner[static_cast<std::size_t>(i)]->volume = innerVolumes[i];
+        Merge(volumeOf(link.mChild[0]), volumeOf(link.mChild[1]), innerVolumes[i]);
+        node->volume = innerVolumes[i];
     }
 }
 
