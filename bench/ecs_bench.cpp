@@ -131,10 +131,12 @@ void BM_GetComponent(benchmark::State& state)
 }
 BENCHMARK(BM_GetComponent);
 
-void BM_RemoveComponent(benchmark::State& state)
+// Fills one list, then removes oldest first: every removal but the last moves the last value
+// into the hole and resets the freed slot to the default value.
+template <typename T> void RemoveOldestFirst(benchmark::State& state)
 {
     auto registry = MakeWorld(true);
-    auto list = registry->GetComponentList<Transform>();
+    auto list = registry->GetComponentList<T>();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -143,7 +145,6 @@ void BM_RemoveComponent(benchmark::State& state)
             list->Add(e);
         }
         state.ResumeTiming();
-        // Oldest first: every removal but the last moves the last value into the hole.
         for (int e = 0; e < kEntities; ++e)
         {
             list->Remove(e);
@@ -151,28 +152,17 @@ void BM_RemoveComponent(benchmark::State& state)
     }
     PerEntity(state);
 }
+
+void BM_RemoveComponent(benchmark::State& state)
+{
+    RemoveOldestFirst<Transform>(state);
+}
 BENCHMARK(BM_RemoveComponent);
 
-// The largest record the renderer keeps: every removal moves the last value into the hole and
-// resets the freed slot to the default value.
+// The largest record the renderer keeps.
 void BM_RemoveRenderComponent(benchmark::State& state)
 {
-    auto registry = MakeWorld(true);
-    auto list = registry->GetComponentList<RenderComponent>();
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        for (int e = 0; e < kEntities; ++e)
-        {
-            list->Add(e);
-        }
-        state.ResumeTiming();
-        for (int e = 0; e < kEntities; ++e)
-        {
-            list->Remove(e);
-        }
-    }
-    PerEntity(state);
+    RemoveOldestFirst<RenderComponent>(state);
 }
 BENCHMARK(BM_RemoveRenderComponent);
 
