@@ -151,6 +151,31 @@ void BM_SaveScene(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(TheFixture().mText.size());
 }
 
+// The save's two halves apart: the text into a buffer (the serializer's own work, set beside
+// the bare write below) and the safe replace of the file with the same bytes (written beside
+// the old file, then renamed over it), which is the file system's.
+void BM_SaveSceneText(benchmark::State& state)
+{
+    SetUpOnce();
+    ECSWorld& world = ECSWorld::GetInstance();
+    ClearScene();
+    Serializer::GetInstance().LoadScene(world.mRegistry, TheFixture().mScenePath, true, true);
+    for (auto _ : state)
+    {
+        rapidjson::StringBuffer buffer(nullptr, TheFixture().mText.size() + 4096);
+        Serializer::GetInstance().WriteSceneText(world.mRegistry, buffer);
+        benchmark::DoNotOptimize(buffer.GetSize());
+    }
+}
+
+void BM_ReplaceFile(benchmark::State& state)
+{
+    SetUpOnce();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            WriteFileWhole("Assets\\Scene\\BenchSave.scene", TheFixture().mText));
+}
+
 void BM_LoadScene(benchmark::State& state)
 {
     SetUpOnce();
@@ -269,6 +294,8 @@ void BM_RapidjsonWrite(benchmark::State& state)
 }
 
 BENCHMARK(BM_SaveScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSceneText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSceneWithoutPhysics)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileWhole)->Unit(benchmark::kMillisecond);
@@ -290,6 +317,8 @@ int main(int argc, char** argv)
              "load without physics bodies / bare parse (goal 1.5x), ms"},
             {"BM_RapidjsonParseIterative", "BM_RapidjsonParse", "iterative / default parse, ms"},
             {"BM_SaveScene", "BM_RapidjsonWrite", "save / bare write (goal 1.5x), ms"},
+            {"BM_SaveSceneText", "BM_RapidjsonWrite", "save's text alone / bare write, ms"},
+            {"BM_ReplaceFile", "BM_RapidjsonWrite", "save's file replace alone / bare write, ms"},
         });
     if (!TheFixture().mFolder.empty())
     {

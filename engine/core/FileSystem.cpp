@@ -147,25 +147,58 @@ bool WriteFileWhole(std::string_view storedPath, std::string_view content)
     return written;
 }
 
-bool ReadFileWhole(std::string_view storedPath, std::string& content)
+namespace
 {
-    // Only a regular file: a folder, a device or a pipe could not be read whole, or would
-    // block. One read of the whole file, since taking it character by character costs more
-    // than parsing it.
+
+// Opens a regular file for one read of its size bytes. Only a regular file: a folder, a
+// device or a pipe could not be read whole, or would block. One read of the whole file,
+// since taking it character by character costs more than parsing it.
+bool OpenWhole(std::string_view storedPath, std::ifstream& in, std::size_t& size)
+{
     const fs::path native = ToNativePath(storedPath);
     std::error_code error;
     if (!fs::is_regular_file(native, error))
         return false;
-    const std::uintmax_t size = fs::file_size(native, error);
+    const std::uintmax_t bytes = fs::file_size(native, error);
     if (error)
         return false;
-    std::ifstream in(native, std::ios::binary);
-    if (!in)
+    in.open(native, std::ios::binary);
+    size = static_cast<std::size_t>(bytes);
+    return static_cast<bool>(in);
+}
+
+bool ReadInto(std::ifstream& in, char* out, std::size_t size)
+{
+    return size == 0 || static_cast<bool>(in.read(out, static_cast<std::streamsize>(size)));
+}
+
+} // namespace
+
+bool ReadFileWhole(std::string_view storedPath, std::string& content)
+{
+    std::ifstream in;
+    std::size_t size = 0;
+    if (!OpenWhole(storedPath, in, size))
         return false;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (size > 0 && !in.read(text.data(), static_cast<std::streamsize>(size)))
+    std::string text(size, '\0');
+    if (!ReadInto(in, text.data(), size))
         return false;
     content = std::move(text);
+    return true;
+}
+
+bool ReadFileWhole(std::string_view storedPath, FileText& content)
+{
+    std::ifstream in;
+    std::size_t size = 0;
+    if (!OpenWhole(storedPath, in, size))
+        return false;
+    std::unique_ptr<char[]> bytes(new char[size + 1]);
+    if (!ReadInto(in, bytes.get(), size))
+        return false;
+    bytes[size] = '\0';
+    content.mBytes = std::move(bytes);
+    content.mSize = size;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Singleton.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,16 @@ bool WriteFileWhole(std::string_view storedPath, std::string_view content);
 
 // Reads a whole regular file; false when it is not one or cannot be read.
 bool ReadFileWhole(std::string_view storedPath, std::string& content);
+
+// A whole file's bytes and a NUL after them, in a buffer that is not cleared before the read:
+// for the large texts that are parsed where they stand (a scene's would otherwise be written
+// twice).
+struct FileText
+{
+    std::unique_ptr<char[]> mBytes;
+    std::size_t mSize = 0;
+};
+bool ReadFileWhole(std::string_view storedPath, FileText& content);
 
 // The engine's file services: the root folder (the working directory at start-up), the
 // current folder of the editor's content browser, root-relative paths, look-ups by name,

@@ -145,7 +145,19 @@ bool Serializer::SaveScene(EntityRegistry& registry, const std::string& path)
     // grown and copied over and over while it fills.
     static std::size_t lastSize = 0;
     rapidjson::StringBuffer buffer(nullptr, std::max<std::size_t>(lastSize + lastSize / 8, 4096));
-    JsonWriter writer(buffer);
+    WriteSceneText(registry, buffer);
+    lastSize = buffer.GetSize();
+    if (!WriteFileWhole(path, std::string_view(buffer.GetString(), buffer.GetSize())))
+    {
+        TV_ENGINE_LOG()->error("[SERIALIZER] Unable to write scene {0}", path);
+        return false;
+    }
+    return true;
+}
+
+void Serializer::WriteSceneText(EntityRegistry& registry, rapidjson::StringBuffer& out)
+{
+    JsonWriter writer(out);
     writer.SetIndent(' ', 4);
     writer.StartObject();
     SaveSkybox(writer);
@@ -156,13 +168,6 @@ bool Serializer::SaveScene(EntityRegistry& registry, const std::string& path)
     SaveAnimators(writer, AnimationSystem::GetInstance().GetUsedAnimators());
     SaveECS(registry, writer);
     writer.EndObject();
-    lastSize = buffer.GetSize();
-    if (!WriteFileWhole(path, std::string_view(buffer.GetString(), buffer.GetSize())))
-    {
-        TV_ENGINE_LOG()->error("[SERIALIZER] Unable to write scene {0}", path);
-        return false;
-    }
-    return true;
 }
 
 void Serializer::SaveSkybox(JsonWriter& writer)
@@ -382,7 +387,7 @@ bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bo
     std::cout << path << std::endl;
 
     // Only a regular file is read: an empty scene name makes the path name the scene folder.
-    std::string text;
+    FileText text;
     if (!ReadFileWhole(path, text))
     {
         TV_ENGINE_LOG()->warn("File cannot be open. " + path);
@@ -391,7 +396,7 @@ bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bo
 
     // The document is read from the text it was parsed in: nothing of the file is copied.
     rapidjson::Document document;
-    if (!ParseJsonDocumentInPlace(document, text))
+    if (!ParseJsonDocumentInPlace(document, text.mBytes.get()))
     {
         TV_ENGINE_LOG()->warn("Unable to locate parse document.");
         TV_ENGINE_LOG()->debug("[SERIALIZER] {0}", DescribeJsonParseError(document));

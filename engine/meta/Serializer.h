@@ -215,6 +215,8 @@ public:
     // whatever their order in the file; drainAssets loads the queued assets at the end.
     // False when the file does not open or does not parse.
     bool SaveScene(EntityRegistry& registry, const std::string& path);
+    // The text SaveScene writes, appended to out.
+    void WriteSceneText(EntityRegistry& registry, rapidjson::StringBuffer& out);
     bool LoadScene(EntityRegistry& registry, const std::string& path, bool loadEntities,
                    bool drainAssets);
 

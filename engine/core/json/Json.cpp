@@ -160,7 +160,12 @@ bool ParseJsonDocument(rapidjson::Document& document, std::string_view text)
 
 bool ParseJsonDocumentInPlace(rapidjson::Document& document, std::string& text)
 {
-    document.ParseInsitu<rapidjson::kParseIterativeFlag>(text.data());
+    return ParseJsonDocumentInPlace(document, text.data());
+}
+
+bool ParseJsonDocumentInPlace(rapidjson::Document& document, char* text)
+{
+    document.ParseInsitu<rapidjson::kParseIterativeFlag>(text);
     return !document.HasParseError();
 }
 

@@ -165,6 +165,13 @@ TEST_F(FileSystemTest, FilesAreWrittenWholeOrNotAtAll)
     std::string content;
     EXPECT_TRUE(ReadFileWhole("Assets\\Scene\\a.scene", content));
     EXPECT_EQ(content, "replaced");
+    // The uncleared buffer holds the same bytes and a NUL after them; a folder is not read.
+    FileText text;
+    ASSERT_TRUE(ReadFileWhole("Assets\\Scene\\a.scene", text));
+    EXPECT_EQ(std::string_view(text.mBytes.get(), text.mSize), "replaced");
+    EXPECT_EQ(text.mBytes[text.mSize], '\0');
+    EXPECT_FALSE(ReadFileWhole("Assets\\Scene", text));
+    EXPECT_EQ(std::string_view(text.mBytes.get(), text.mSize), "replaced");
 
     // The folder cannot take the file: nothing is left behind and the call says so.
     EXPECT_FALSE(WriteFileWhole("Nowhere\\x.scene", "data"));
