@@ -396,7 +396,7 @@ bool Serializer::LoadScene(EntityRegistry& registry, const std::string& path, bo
 
     // The document is read from the text it was parsed in: nothing of the file is copied.
     rapidjson::Document document;
-    if (!ParseJsonDocumentInPlace(document, text.mBytes.get()))
+    if (!ParseJsonDocumentInPlace(document, text.mBytes.get(), text.mSize))
     {
         TV_ENGINE_LOG()->warn("Unable to locate parse document.");
         TV_ENGINE_LOG()->debug("[SERIALIZER] {0}", DescribeJsonParseError(document));

@@ -8,8 +8,65 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h> // 16-byte compares for the blanks between tokens; every x86-64 CPU has SSE2
+#endif
+
 namespace TolvekEngine
 {
+
+namespace
+{
+
+// rapidjson's in-place stream with the end of the text known. Most of a pretty-printed file is
+// the indentation between its tokens; knowing where the text ends lets the parse skip those
+// blanks 16 bytes at a time without reading past the buffer. rapidjson finds SkipWhitespace
+// for this stream by argument-dependent look-up.
+class InsituTextStream : public rapidjson::InsituStringStream
+{
+public:
+    InsituTextStream(char* text, const char* end)
+        : rapidjson::InsituStringStream(text), mEnd(end)
+    {
+    }
+
+    const char* mEnd;
+};
+
+bool IsJsonBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+void SkipWhitespace(InsituTextStream& stream)
+{
+    char* p = stream.src_;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i carriage = _mm_set1_epi8('\r');
+    const __m128i tab = _mm_set1_epi8('\t');
+    while (stream.mEnd - p >= 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i blank =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, newline)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage), _mm_cmpeq_epi8(bytes, tab)));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+        if (other != 0)
+        {
+            stream.src_ = p + __builtin_ctz(other);
+            return;
+        }
+        p += 16;
+    }
+#endif
+    while (p < stream.mEnd && IsJsonBlank(*p))
+        ++p;
+    stream.src_ = p;
+}
+
+} // namespace
 
 std::size_t FormatDouble(double value, char* out)
 {
@@ -160,12 +217,15 @@ bool ParseJsonDocument(rapidjson::Document& document, std::string_view text)
 
 bool ParseJsonDocumentInPlace(rapidjson::Document& document, std::string& text)
 {
-    return ParseJsonDocumentInPlace(document, text.data());
+    return ParseJsonDocumentInPlace(document, text.data(), text.size());
 }
 
-bool ParseJsonDocumentInPlace(rapidjson::Document& document, char* text)
+bool ParseJsonDocumentInPlace(rapidjson::Document& document, char* text, std::size_t size)
 {
-    document.ParseInsitu<rapidjson::kParseIterativeFlag>(text);
+    // The parse ends at the first NUL, which no skip of blanks passes either.
+    InsituTextStream stream(text, text + size);
+    document.ParseStream<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag,
+                         rapidjson::UTF8<>>(stream);
     return !document.HasParseError();
 }
 

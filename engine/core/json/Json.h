@@ -57,8 +57,8 @@ bool ParseJsonDocument(rapidjson::Document& document, std::string_view text);
 // being copied out, so the document refers into text, which must outlive it and is changed.
 // The text ends at its first NUL character, as the parse above also treats a NUL as the end.
 bool ParseJsonDocumentInPlace(rapidjson::Document& document, std::string& text);
-// The same over a NUL-terminated buffer.
-bool ParseJsonDocumentInPlace(rapidjson::Document& document, char* text);
+// The same over size bytes of text followed by a NUL.
+bool ParseJsonDocumentInPlace(rapidjson::Document& document, char* text, std::size_t size);
 
 // "<rapidjson's message> at offset <n>" for a document whose parse failed.
 std::string DescribeJsonParseError(const rapidjson::Document& document);

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -106,7 +108,9 @@ TEST(JsonToolkit, DeepNestingParsesWithoutRecursion)
 }
 
 // The scene reader parses inside its own copy of the file: it must accept and refuse what the
-// copying parse does, decode escapes alike, and treat a NUL as the end as that parse does.
+// copying parse does, decode escapes alike, and treat a NUL as the end as that parse does. It
+// skips blanks sixteen bytes at a time, so runs of blanks of every length up to past sixteen,
+// of each kind, at the end of the text and cut by a NUL are among the texts.
 TEST(JsonToolkit, InPlaceParseAgreesWithTheCopyingParse)
 {
     const std::string texts[] = {
@@ -117,8 +121,19 @@ TEST(JsonToolkit, InPlaceParseAgreesWithTheCopyingParse)
         std::string("{}\0 trailing", 12),
         std::string("{\"a\": \"b\0c\"}", 12),
         std::string(100000, '[') + std::string(100000, ']'),
+        "{\n\t\r \"a\":\r\n\t  [\n                    1,\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t2]}",
+        std::string("[1,") + std::string(40, ' ') + std::string("\0", 1) + std::string(40, ' ') + "2]",
+        std::string("[") + std::string(17, ' ') + "x]",
     };
-    for (const std::string& text : texts)
+    std::vector<std::string> runs;
+    for (int length = 0; length <= 40; ++length)
+    {
+        runs.push_back("[1," + std::string(length, ' ') + "2]" + std::string(length, '\n'));
+        runs.push_back(std::string(length, '\t') + "{}" + std::string(length, ' ') + "x");
+    }
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    all.insert(all.end(), runs.begin(), runs.end());
+    for (const std::string& text : all)
     {
         SCOPED_TRACE(text.substr(0, 40));
         rapidjson::Document copied;
