@@ -168,23 +168,52 @@ void TypeDetail::Write(const void* value, JsonWriter& writer) const
 namespace
 {
 
-// Names are a few characters long: a plain loop beats a call to memcmp here.
-bool NameIs(const TypeDetail::Member& member, const JsonValue& key)
+// Equal bytes of two texts of the same length, compared a word at a time. Each load lies
+// within the length, overlapping where the length is no multiple of the word: a byte loop's
+// exit costs a mispredicted branch per key, and most keys are a few words long.
+bool SameBytes(const char* a, const char* b, std::uint32_t length)
 {
-    const std::uint32_t length = key.GetStringLength();
-    if (length != member.mNameLength)
+    auto word8 = [](const char* p)
     {
-        return false;
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof(w));
+        return w;
+    };
+    auto word4 = [](const char* p)
+    {
+        std::uint32_t w;
+        std::memcpy(&w, p, sizeof(w));
+        return w;
+    };
+    if (length >= 8)
+    {
+        for (std::uint32_t i = 0; i + 8 < length; i += 8)
+        {
+            if (word8(a + i) != word8(b + i))
+            {
+                return false;
+            }
+        }
+        return word8(a + length - 8) == word8(b + length - 8);
     }
-    const char* text = key.GetString();
+    if (length >= 4)
+    {
+        return word4(a) == word4(b) && word4(a + length - 4) == word4(b + length - 4);
+    }
     for (std::uint32_t i = 0; i < length; ++i)
     {
-        if (text[i] != member.mName[i])
+        if (a[i] != b[i])
         {
             return false;
         }
     }
     return true;
+}
+
+bool NameIs(const TypeDetail::Member& member, const JsonValue& key)
+{
+    const std::uint32_t length = key.GetStringLength();
+    return length == member.mNameLength && SameBytes(key.GetString(), member.mName, length);
 }
 
 // Records with up to this many members keep their search state on the stack.

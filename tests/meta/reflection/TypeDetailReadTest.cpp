@@ -269,6 +269,45 @@ TEST(TypeDetailReadTest, RecordsReadPresentMembersAndIgnoreTheRest)
     EXPECT_EQ(flock.mTarget, -1);
 }
 
+// Keys are matched a word at a time: a key of the member's length that differs in any one byte
+// names no member, for names of one word, of more and of a part word.
+TEST(TypeDetailReadTest, AKeyOffByOneByteNamesNoMember)
+{
+    const struct
+    {
+        const char* mName;
+        float PlatformScript::*mMember;
+    } cases[] = {
+        {"minMovementThreshold", &PlatformScript::minMovementThreshold},
+        {"maxMovementThreshold", &PlatformScript::maxMovementThreshold},
+        {"delayTime", &PlatformScript::delayTime},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = c.mName;
+        for (std::size_t i = 0; i <= name.size(); ++i)
+        {
+            std::string key = name;
+            if (i < name.size())
+                key[i] = static_cast<char>(key[i] ^ 0x20);
+            SCOPED_TRACE(key);
+            PlatformScript script(1);
+            script.*c.mMember = -1.0f;
+            ReadInto(script, "{\"" + key + "\": 7}");
+            EXPECT_EQ(script.*c.mMember, i == name.size() ? 7.0f : -1.0f);
+        }
+    }
+    RigidBody body;
+    for (const char* key : {"mMass", "mMasS", "Mmass", "mRestitutioN", "nRestitution"})
+    {
+        SCOPED_TRACE(key);
+        body.mMass = -1.0f;
+        body.mRestitution = -1.0f;
+        ReadInto(body, std::string("{\"") + key + "\": 7}");
+        EXPECT_EQ(body.mMass + body.mRestitution, std::string(key) == "mMass" ? 6.0f : -2.0f);
+    }
+}
+
 TEST(TypeDetailReadTest, AOptionListComponentKeepsItsOptionsFromTheConstructor)
 {
     AIStateComponent cell;
