@@ -543,6 +543,8 @@ namespace
 // The component adaptors met by one scene read, by key: the records of a scene repeat the same
 // few keys thousands of times, and comparing a key with the last ones seen costs less than
 // hashing it. Keys without an adaptor ("EntityScripts", "Child") are remembered as such too.
+// The records of one scene mostly list their keys in the same order, so the entry after the
+// last one found is tried first.
 class RecentHelpers
 {
 public:
@@ -551,12 +553,22 @@ public:
     // The adaptor filed under the key, or null when there is none.
     ISerializerHelper* Find(std::string_view key)
     {
+        const std::size_t guess = mLastFound + 1 < mUsed ? mLastFound + 1 : 0;
+        if (guess < mUsed && mEntries[guess].mKey == key)
+        {
+            mLastFound = guess;
+            return mEntries[guess].mHelper;
+        }
         for (std::size_t i = 0; i < mUsed; ++i)
         {
             if (mEntries[i].mKey == key)
+            {
+                mLastFound = i;
                 return mEntries[i].mHelper;
+            }
         }
         ISerializerHelper* helper = mSerializer.FindComponentHelper(key);
+        mLastFound = mNext;
         Entry& slot = mEntries[mNext];
         mNext = (mNext + 1) % mEntries.size();
         mUsed = std::max(mUsed, mNext == 0 ? mEntries.size() : mNext);
@@ -575,6 +587,7 @@ private:
     std::array<Entry, 12> mEntries;
     std::size_t mUsed = 0;
     std::size_t mNext = 0;
+    std::size_t mLastFound = 0;
 };
 
 void ReadEntityRecord(Serializer& serializer, RecentHelpers& helpers, EntityRegistry& registry,
