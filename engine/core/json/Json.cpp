@@ -25,8 +25,7 @@ namespace
 class InsituTextStream : public rapidjson::InsituStringStream
 {
 public:
-    InsituTextStream(char* text, const char* end)
-        : rapidjson::InsituStringStream(text), mEnd(end)
+    InsituTextStream(char* text, const char* end) : rapidjson::InsituStringStream(text), mEnd(end)
     {
     }
 

@@ -122,7 +122,8 @@ TEST(JsonToolkit, InPlaceParseAgreesWithTheCopyingParse)
         std::string("{\"a\": \"b\0c\"}", 12),
         std::string(100000, '[') + std::string(100000, ']'),
         "{\n\t\r \"a\":\r\n\t  [\n                    1,\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t2]}",
-        std::string("[1,") + std::string(40, ' ') + std::string("\0", 1) + std::string(40, ' ') + "2]",
+        std::string("[1,") + std::string(40, ' ') + std::string("\0", 1) + std::string(40, ' ') +
+            "2]",
         std::string("[") + std::string(17, ' ') + "x]",
     };
     std::vector<std::string> runs;
