@@ -44,11 +44,12 @@ PLACES=(
 
 # The one home of JSON parsing. rapidjson's own parse recurses once per level of nesting, so a
 # deeply nested file read with it overflows the stack; the toolkit parses without recursion and
-# refuses nesting past its limit. Every program source (and the tools) leaves the parse to it.
-# Tests and benchmarks may call rapidjson directly: they measure or check ours against it.
+# refuses nesting past its limit. Every program source, tool and fuzz target leaves the parse to
+# it. Tests and benchmarks may call rapidjson directly: they check what we write with a parser
+# of its own, or measure ours against it.
 JSON_HOME='^engine/core/json/'
 JSON_PARSE='(^|[^A-Za-z0-9_])(Parse|ParseInsitu|ParseStream)[[:space:]]*[<(]'
-JSON_SOURCES=(platform engine game editor tools)
+JSON_SOURCES=(platform engine game editor tools fuzz)
 
 rank_of() {
     case "$1" in
