@@ -18,8 +18,8 @@ MATERIALS = [
     # The player.
     ("PLAYER_PBR", (0.1, 0.55, 0.9), 0.2, 0.35, 1.0),
     # The level: the walkable floor, and the walls and steps standing on it.
-    ("FLOOR_PBR", (0.7, 0.32, 0.36), 0.0, 0.8, 1.0),
-    ("WALL_PBR", (0.45, 0.14, 0.2), 0.0, 0.7, 1.0),
+    ("FLOOR_PBR", (0.55, 0.13, 0.17), 0.0, 0.8, 1.0),
+    ("WALL_PBR", (0.32, 0.07, 0.12), 0.0, 0.7, 1.0),
 ]
 
 
