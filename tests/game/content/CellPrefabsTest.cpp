@@ -180,6 +180,7 @@ TEST_F(CellPrefabs, EachDroppedOnTheGroundComesToRestOnIt)
     {
         SCOPED_TRACE(kCells[i].mFile);
         const float3& at = Registry().GetComponent<Transform>(dropped[i].mEntity).mPosition;
+        EXPECT_LT(at.y, dropped[i].mStart.y - 0.9f) << "it fell";
         EXPECT_NEAR(at.y + dropped[i].mModelBottom, 0.0f, 0.03f)
             << "the model's underside should touch the ground";
         EXPECT_NEAR(at.y, heightBefore[i], 1e-3f) << "still moving";
