@@ -77,8 +77,8 @@ TEST(GeneratedModels, EachCommittedModelIsTheConversionOfItsVoxelSource)
         Model shipped;
         ASSERT_TRUE(AssetHelper::LoadModel(committed.string(), shipped)) << "no " << committed;
         // A model converted without normalising stores an all-zero box.
-        const bool normalised = shipped.mMax.x != 0.0f || shipped.mMax.y != 0.0f ||
-                                shipped.mMax.z != 0.0f;
+        const bool normalised =
+            shipped.mMax.x != 0.0f || shipped.mMax.y != 0.0f || shipped.mMax.z != 0.0f;
         Model converted;
         const fs::path written = out.Path() / (id + ".model");
         ASSERT_TRUE(AssetHelper::GenerateModelFile(id, entry.path().string(), written.string(),
