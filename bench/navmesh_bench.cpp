@@ -240,9 +240,9 @@ void BM_RecastBuild(benchmark::State& state, int cells)
                                     config.bmax, config.cs, config.ch);
         rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, vertices.data(), vertexCount,
                                 triangles.data(), triangleCount, areas.data());
-        built = built && rcRasterizeTriangles(&context, vertices.data(), vertexCount,
-                                              triangles.data(), areas.data(), triangleCount,
-                                              *solid, config.walkableClimb);
+        built = built &&
+                rcRasterizeTriangles(&context, vertices.data(), vertexCount, triangles.data(),
+                                     areas.data(), triangleCount, *solid, config.walkableClimb);
         rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
         rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
@@ -250,8 +250,8 @@ void BM_RecastBuild(benchmark::State& state, int cells)
                                                    config.walkableClimb, *solid, *compact);
         built = built && rcErodeWalkableArea(&context, config.walkableRadius, *compact);
         built = built && rcBuildDistanceField(&context, *compact);
-        built = built && rcBuildRegions(&context, *compact, 0, config.minRegionArea,
-                                        config.mergeRegionArea);
+        built = built &&
+                rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea);
         built = built && rcBuildContours(&context, *compact, config.maxSimplificationError,
                                          config.maxEdgeLen, *contours);
         built = built && rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *mesh);
