@@ -206,8 +206,8 @@ bool NavMeshBuilder::Voxelise()
         std::max({std::fabs(bmin.x), std::fabs(bmin.z), std::fabs(bmax.x), std::fabs(bmax.z)}) + cs;
 
     std::vector<NavPoint2> triangle(3);
-    std::vector<NavPoint2> square(4);
-    std::vector<NavPoint2> clipped;
+    NavPoint2 square[4];
+    NavSmallPolygon clipped;
 
     for (const NavInputMesh& mesh : mObstacleMeshes)
     {
@@ -301,13 +301,13 @@ bool NavMeshBuilder::Voxelise()
                     square[1] = {cellX, cz};
                     square[2] = {cellX + cs, cz};
                     square[3] = {cellX + cs, cz + cs};
-                    clipped = ClipPolygon(triangle, BuildClipEdges(square));
+                    ClipTriangleBySquare(triangle, square, clipped);
                     bool any = false;
                     float lowest = 0.0f;
                     float highest = 0.0f;
-                    for (const NavPoint2& p : clipped)
+                    for (int32_t k = 0; k < clipped.mCount; ++k)
                     {
-                        const float h = heightAt(p);
+                        const float h = heightAt(clipped.mPoints[k]);
                         if (!std::isfinite(h))
                         {
                             continue;
