@@ -249,7 +249,7 @@ namespace
 struct ActiveSpan
 {
     int32_t mSpan = 0;
-    int32_t mLowestLinked = 0; // the least distance its links reach, which decides when it leaves
+    int32_t mLowestLinked = 0; // the least distance its links reach: when it leaves
 };
 
 struct RegionGrowth
@@ -302,7 +302,7 @@ public:
                 bool any = false;
                 for (size_t i = mGrowth[r].mExamined; i < end; ++i)
                 {
-                    any |= Claim(r, mGrowth[r].mActive[i].mSpan, level);
+                    any |= Claim(r, i, level);
                 }
                 mGrowth[r].mExamined = end;
                 if (any)
@@ -338,22 +338,37 @@ public:
     bool Claimed(int32_t span) const { return mState[span].mRegion >= 0; }
 
 private:
-    bool Claim(size_t r, int32_t span, int32_t level)
+    // Lets active span i of region r claim its linked spans of level, and notes the least
+    // distance its links reach on the way (a span claimed here is always examined before the
+    // next level asks for that).
+    bool Claim(size_t r, size_t i, int32_t level)
     {
+        const int32_t span = mGrowth[r].mActive[i].mSpan;
         bool any = false;
+        int32_t lowest = -1;
         for (int32_t d = 0; d < 4; ++d)
         {
             const int32_t target = mField.mSpans[span].mLinks[d];
-            if (target >= 0 && mState[target].mDistance == level && mState[target].mRegion < 0)
+            if (target < 0)
+            {
+                continue;
+            }
+            GrowthState& state = mState[target];
+            if (lowest < 0 || state.mDistance < lowest)
+            {
+                lowest = state.mDistance;
+            }
+            if (state.mDistance == level && state.mRegion < 0)
             {
                 const int32_t id = mRegions[r].mId;
-                mState[target].mRegion = id;
+                state.mRegion = id;
                 mField.mSpans[target].mRegion = id;
                 mRegions[r].mSpans.push_back(target);
-                mGrowth[r].mActive.push_back({target, LowestLinked(target)});
+                mGrowth[r].mActive.push_back({target, 0});
                 any = true;
             }
         }
+        mGrowth[r].mActive[i].mLowestLinked = lowest;
         return any;
     }
 
