@@ -236,25 +236,25 @@ void BM_RecastBuild(benchmark::State& state, int cells)
         rcContourSet* contours = rcAllocContourSet();
         rcPolyMesh* mesh = rcAllocPolyMesh();
         std::fill(areas.begin(), areas.end(), 0);
-        built = rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
-                                    config.bmax, config.cs, config.ch);
+        bool ok = rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
+                                      config.bmax, config.cs, config.ch);
         rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, vertices.data(), vertexCount,
                                 triangles.data(), triangleCount, areas.data());
-        built = built &&
-                rcRasterizeTriangles(&context, vertices.data(), vertexCount, triangles.data(),
-                                     areas.data(), triangleCount, *solid, config.walkableClimb);
+        ok = ok && rcRasterizeTriangles(&context, vertices.data(), vertexCount, triangles.data(),
+                                        areas.data(), triangleCount, *solid, config.walkableClimb);
         rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
         rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
-        built = built && rcBuildCompactHeightfield(&context, config.walkableHeight,
-                                                   config.walkableClimb, *solid, *compact);
-        built = built && rcErodeWalkableArea(&context, config.walkableRadius, *compact);
-        built = built && rcBuildDistanceField(&context, *compact);
-        built = built &&
-                rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea);
-        built = built && rcBuildContours(&context, *compact, config.maxSimplificationError,
-                                         config.maxEdgeLen, *contours);
-        built = built && rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *mesh);
+        ok = ok && rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb,
+                                             *solid, *compact);
+        ok = ok && rcErodeWalkableArea(&context, config.walkableRadius, *compact);
+        ok = ok && rcBuildDistanceField(&context, *compact);
+        ok = ok &&
+             rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea);
+        ok = ok && rcBuildContours(&context, *compact, config.maxSimplificationError,
+                                   config.maxEdgeLen, *contours);
+        ok = ok && rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *mesh);
+        built = built && ok;
         polygons = mesh->npolys;
         meshVertices = mesh->nverts;
         benchmark::DoNotOptimize(mesh->polys);
