@@ -216,9 +216,9 @@ void CellBehaviourScript::Update(EntityRegistry* registry)
         break;
     case kCellFreefalling:
         mAirTime += kFrameSeconds;
-        // A cell that came to rest on the ground shows no rise: a sinking slower than 0.5
-        // counts as standing, or a cell that fell onto a floor would never get up again.
-        if (PhysicsBody(r, mOwner) != nullptr && VerticalSpeed(r, mOwner) > -0.5f &&
+        // The contact that stops a fall on the ground pushes the cell up a little: that rise
+        // marks the landing.
+        if (PhysicsBody(r, mOwner) != nullptr && VerticalSpeed(r, mOwner) > 0.0f &&
             !IsInAir(r, mOwner))
         {
             SetState(r, r.GetComponent<AIStateComponent>(mOwner).mAIPrevState.mSelectedIndex);
