@@ -1,5 +1,6 @@
 #include "game/scripts/CellBehaviourScript.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/core/components/AIStateComponent.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -86,6 +88,29 @@ bool HasPassed(const std::vector<float3>& path, const float3& q)
     if (length <= 0.0f)
         return true;
     return (dx * (p1.x - q.x) + dz * (p1.z - q.z)) / length < 0.0f;
+}
+
+// A sound slot whose file is missing is skipped silently by the audio system: the cell says so,
+// once per file for the whole run, so that a misspelt prefab shows up.
+void WarnMissingSounds(EntityRegistry& registry, int entity)
+{
+    static std::set<std::string> warned;
+    if (!registry.HasComponent<Audio>(entity))
+        return;
+    const Audio& audio = registry.GetComponent<Audio>(entity);
+    const int used = std::clamp(audio.mAudioUsed, 0, Audio::kSounds);
+    for (int slot = 0; slot < used; ++slot)
+    {
+        const std::string path(audio.mSounds[static_cast<size_t>(slot)].c_str());
+        std::error_code error;
+        if (path.empty() ||
+            std::filesystem::is_regular_file(TolvekEngine::ToNativePath(path), error))
+            continue;
+        if (warned.insert(path).second)
+            TV_CLIENT_LOG()->warn("CellBehaviourScript: sound file {0} (slot {1} of entity {2}) "
+                                  "not found; the slot stays silent",
+                                  path, slot, entity);
+    }
 }
 
 // Each material file is read once per run: the manager keeps what loaded, and a file that is
@@ -163,6 +188,7 @@ void CellBehaviourScript::Init(EntityRegistry* registry)
     SprintSpeed = 10.0f;
     mPlayer = r.mTagManager.FirstEntityWithTag("Player");
     LoadCellMaterials();
+    WarnMissingSounds(r, mOwner);
 
     if (r.HasComponent<AIStateComponent>(mOwner))
         r.GetComponent<AIStateComponent>(mOwner).mAIState.mSelectedIndex = kCellIdle;
