@@ -291,8 +291,9 @@ void CellBehaviourScript::Update(EntityRegistry* registry)
 
     // 3. Walking off an edge.
     const int state = State(r);
-    if ((state == kCellFollow || state == kCellRecall) && PhysicsBody(r, mOwner) != nullptr &&
-        VerticalSpeed(r, mOwner) < -0.5f && IsInAir(r, mOwner))
+    const RigidBody* body =
+        state == kCellFollow || state == kCellRecall ? PhysicsBody(r, mOwner) : nullptr;
+    if (body != nullptr && body->GetVelocity().y < -0.5f && IsInAir(r, mOwner))
     {
         mAirTime = 0.0f;
         RememberState(r);
@@ -333,7 +334,7 @@ void CellBehaviourScript::UpdateFollow(EntityRegistry& registry)
     if (registry.HasComponent<AIStateComponent>(mOwner))
         registry.GetComponent<AIStateComponent>(mOwner).mDeployedSwitchID = -1;
 
-    const bool lost = !SeesPlayer(registry) || q.y - p.y < -3.0f;
+    const bool lost = !SeesPlayer(q, p) || q.y - p.y < -3.0f;
     if (lost)
     {
         mWaitTimer += kFrameSeconds;
@@ -371,7 +372,7 @@ void CellBehaviourScript::UpdateFollow(EntityRegistry& registry)
         }
         return;
     }
-    RunToward(registry, p, SprintSpeed);
+    RunToward(registry, q, p, SprintSpeed);
     PlaySlot(registry, 0);
     SetFlock(registry, 0, true);
 }
@@ -405,7 +406,7 @@ void CellBehaviourScript::UpdateRecall(EntityRegistry& registry)
     const float3 p = CentreOf(registry, mPlayer);
     SetFlock(registry, 2, false);
 
-    if (SeesPlayer(registry))
+    if (SeesPlayer(q, p))
     {
         StopHorizontally(registry);
         RememberState(registry);
@@ -453,7 +454,7 @@ void CellBehaviourScript::UpdateRecall(EntityRegistry& registry)
         }
         return;
     }
-    RunToward(registry, mPath[1], SprintSpeed);
+    RunToward(registry, q, mPath[1], SprintSpeed);
 }
 
 void CellBehaviourScript::UpdateDeployed(EntityRegistry& registry)
@@ -554,16 +555,17 @@ void CellBehaviourScript::UpdateToThePipes(EntityRegistry& registry)
         }
         return;
     }
-    RunToward(registry, mPath[1], SprintSpeed);
+    RunToward(registry, q, mPath[1], SprintSpeed);
 }
 
 void CellBehaviourScript::UpdateStuckOnLift(EntityRegistry& registry)
 {
+    const float3 q = CentreOf(registry, mOwner);
     const float3 p = CentreOf(registry, mPlayer);
     SetFlock(registry, 2, false);
-    if (SeesPlayer(registry))
+    if (SeesPlayer(q, p))
     {
-        RunToward(registry, p, SprintSpeed);
+        RunToward(registry, q, p, SprintSpeed);
         PlaySlot(registry, 0);
         mWaitTimer = 0.0f;
         return;
@@ -579,7 +581,7 @@ void CellBehaviourScript::UpdateStuckOnLift(EntityRegistry& registry)
     {
         // Nothing names another goal: a cell still on the lift walks to the lift's own volume.
         const int goal = mLiftTarget == -1 ? lift : mLiftTarget;
-        RunToward(registry, registry.GetComponent<GhostObject>(goal).GetOrigin(), SprintSpeed);
+        RunToward(registry, q, registry.GetComponent<GhostObject>(goal).GetOrigin(), SprintSpeed);
         PlaySlot(registry, 0);
         return;
     }
@@ -597,7 +599,7 @@ void CellBehaviourScript::UpdateOrphan(EntityRegistry& registry)
     if (RigidBody* body = PhysicsBody(registry, mOwner))
         body->SetVelocity(float3{mMoveDirection.x, body->GetVelocity().y, mMoveDirection.z});
 
-    if (SeesPlayer(registry) && q.y - p.y > 0.0f)
+    if (SeesPlayer(q, p) && q.y - p.y > 0.0f)
     {
         RememberState(registry);
         SetState(registry, kCellFollow);
@@ -776,9 +778,10 @@ void CellBehaviourScript::SelectClip(EntityRegistry& registry, bool thrown)
     animator->SelectSequence(thrown ? mThrownClip : mIdleClip);
 }
 
-void CellBehaviourScript::RunToward(EntityRegistry& registry, const float3& point, float speed)
+void CellBehaviourScript::RunToward(EntityRegistry& registry, const float3& q, const float3& point,
+                                    float speed)
 {
-    const float3 d = point - CentreOf(registry, mOwner);
+    const float3 d = point - q;
     const float length = Length(d);
     if (!(length > 0.0f) || !std::isfinite(length))
     {
@@ -814,11 +817,10 @@ void CellBehaviourScript::PlaySlot(EntityRegistry& registry, int slot)
                                                           slot);
 }
 
-bool CellBehaviourScript::SeesPlayer(EntityRegistry& registry) const
+bool CellBehaviourScript::SeesPlayer(const float3& q, const float3& p)
 {
     float3 hit;
-    return TolvekEngine::PhysicsSystem::GetInstance().RayCast(CentreOf(registry, mOwner),
-                                                              CentreOf(registry, mPlayer), hit) < 0;
+    return TolvekEngine::PhysicsSystem::GetInstance().RayCast(q, p, hit) < 0;
 }
 
 void CellBehaviourScript::CollideWithCells(EntityRegistry& registry)

@@ -112,14 +112,16 @@ private:
     void RememberState(TolvekEngine::EntityRegistry& registry);
     // The Idle (or Thrown) clip selected on the cell's skeletal animator, when it has one.
     void SelectClip(TolvekEngine::EntityRegistry& registry, bool thrown);
-    // Sets the horizontal velocity toward the point at the speed (mMoveDirection its unit
-    // direction); at the point itself the cell stops horizontally, keeping mMoveDirection.
-    void RunToward(TolvekEngine::EntityRegistry& registry, const float3& point, float speed);
+    // Sets the horizontal velocity from the cell's centre q toward the point at the speed
+    // (mMoveDirection its unit direction); at the point itself the cell stops horizontally,
+    // keeping mMoveDirection.
+    void RunToward(TolvekEngine::EntityRegistry& registry, const float3& q, const float3& point,
+                   float speed);
     void StopHorizontally(TolvekEngine::EntityRegistry& registry);
     void SetFlock(TolvekEngine::EntityRegistry& registry, int state, bool targetPlayer);
     void PlaySlot(TolvekEngine::EntityRegistry& registry, int slot);
-    // Whether nothing static lies between the cell's centre and the player's.
-    bool SeesPlayer(TolvekEngine::EntityRegistry& registry) const;
+    // Whether nothing static lies between the cell's centre q and the player's p.
+    static bool SeesPlayer(const float3& q, const float3& p);
     // Group 64 with the mask's cell bit set, so that the cell meets cells again.
     void CollideWithCells(TolvekEngine::EntityRegistry& registry);
 };
