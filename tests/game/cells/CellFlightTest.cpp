@@ -3,6 +3,8 @@
 
 #include "tests/game/cells/CellArena.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <string>
 
@@ -201,6 +203,26 @@ TEST_F(CellFlight, AFreefallingCellAlreadyAtRestOnTheFloorGetsUp)
         H().FramesUntil([&] { return GameHarness::AIState(mRed) != kCellFreefalling; }, 400));
     EXPECT_EQ(GameHarness::AIState(mRed), kCellFollow);
     EXPECT_TRUE(GameHarness::Registry().IsAlive(mRed));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CellFlight, AFollowingCellThatRunsOffTheOpenEdgeIsLostToTheVoid)
+{
+    // The player floats beyond the open edge; the cell runs after it and off the floor, whose
+    // top is y = 0: over the void there is no ground at all, so it falls and is lost.
+    Put(mPlayer, float3{30.0f, 1.0f, 0.0f});
+    Body(mPlayer).mBody->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    Put(mRed, float3{12.0f, 0.5f, 0.0f});
+    SetState(mRed, kCellFollow);
+    ASSERT_TRUE(
+        H().FramesUntil([&] { return GameHarness::AIState(mRed) == kCellFreefalling; }, 120));
+    EXPECT_GT(GameHarness::BodyPosition(mRed).x, 14.5f);
+    ASSERT_TRUE(H().FramesUntil([&] { return !GameHarness::Registry().IsAlive(mRed); }, 330));
+    EXPECT_EQ(Nav().mRBCCount, 1);
 }
 
 } // namespace
