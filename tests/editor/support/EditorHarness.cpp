@@ -5,6 +5,9 @@
 #include "engine/core/GUITool.h"
 #include "engine/core/InputSystem.h"
 #include "engine/core/TimeSystem.h"
+#include "engine/core/components/EntityNameComponent.h"
+#include "engine/core/ecs/ECSEditorHandler.h"
+#include "engine/core/ecs/ECSWorld.h"
 #include "engine/scripting/ScriptHooks.h"
 #include "engine/systems/AudioSystem.h"
 #include "platform/EventInjection.h"
@@ -32,6 +35,31 @@ int32_t FrameClock()
     return static_cast<int32_t>(static_cast<int64_t>(gFrames) * 16666667 / 1000000);
 }
 } // namespace
+
+int FindEntity(const std::string& name)
+{
+    auto& registry = TolvekEngine::ECSWorld::GetInstance().mRegistry;
+    for (int entity : TolvekEditor::ECSEditorHandler::GetInstance().mEntities.View())
+    {
+        if (registry.HasComponent<EntityNameComponent>(entity) &&
+            registry.GetComponent<EntityNameComponent>(entity).mName.View() == name)
+            return entity;
+    }
+    return -1;
+}
+
+int ConsoleCount(int buffer, const std::string& text)
+{
+    auto* console = TolvekEditor::EditorManager::GetInstance().GetConsole();
+    if (console == nullptr)
+        return 0;
+    const std::string_view all(console->mBuffers[buffer].c_str(),
+                               static_cast<std::size_t>(console->mBuffers[buffer].size()));
+    int count = 0;
+    for (auto at = all.find(text); at != std::string_view::npos; at = all.find(text, at + 1))
+        ++count;
+    return count;
+}
 
 std::string IconLabel(const char* icon, const char* text)
 {
@@ -99,6 +127,7 @@ std::vector<TolvekEngine::FrameStep> EditorHarness::Turn()
     app.RunTurn();
     app.mFrameStepObserver = nullptr;
     ++gFrames;
+    mAllSteps.insert(mAllSteps.end(), steps.begin(), steps.end());
     return steps;
 }
 

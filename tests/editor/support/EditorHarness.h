@@ -58,6 +58,8 @@ public:
     // (one turn).
     void LoadScene(const std::string& name, const std::string& text);
 
+    // Every step of every turn since start-up, in order.
+    std::vector<TolvekEngine::FrameStep> mAllSteps;
     MessageBoxRecorder mMessageBoxes;
     std::vector<std::vector<std::string>> mStartedPrograms;
 
@@ -78,6 +80,12 @@ protected:
     EditorHarness* mHarness = nullptr;
     std::unique_ptr<ScopedWorkingDirectory> mCwd;
 };
+
+// The first live entity of that name, or -1.
+int FindEntity(const std::string& name);
+// Whether a line of that text went into the log window's buffer (0 All, 1 Client, 2 Engine)
+// since the test began, and how often.
+int ConsoleCount(int buffer, const std::string& text);
 
 // The label of an icon button or item as the editor builds it.
 std::string IconLabel(const char* icon, const char* text);
