@@ -24,15 +24,18 @@ struct UpdateCounter final : NullScriptList
     void Update(TolvekEngine::EntityRegistry*) override { ++mUpdates; }
 };
 
-// Records whether the played scene's box was still there when Exit ran.
+// Records where the box stood when Exit ran: the played box has fallen, the reloaded one
+// stands at its start.
 struct ExitWitness final : NullScriptList
 {
     int mExits = 0;
-    bool mBoxThere = false;
-    void Exit(TolvekEngine::EntityRegistry*) override
+    float mBoxHeight = -1.0f;
+    void Exit(TolvekEngine::EntityRegistry* registry) override
     {
         ++mExits;
-        mBoxThere = FindEntity("Box") != -1;
+        const int box = FindEntity("Box");
+        if (box != -1)
+            mBoxHeight = registry->GetComponent<Transform>(box).mPosition.y;
     }
 };
 
@@ -149,11 +152,12 @@ TEST_F(PlayBar, StopRunsThePlayedScenesExitBeforeClearingIt)
     auto& lists = TolvekEngine::ECSWorld::GetInstance().mRegistry.mScriptSection.mScriptLists;
     lists.insert_or_assign(std::type_index(typeid(ExitWitness)), witness);
     ASSERT_TRUE(mHarness->Click("Tools", IconLabel(Icon::kPlay, "##PlayTool")));
-    mHarness->Turns(2);
+    mHarness->Turns(20);
     ASSERT_TRUE(mHarness->Click("Tools", IconLabel(Icon::kStop, "##StopTool")));
     mHarness->Turns(2);
     EXPECT_EQ(witness->mExits, 1);
-    EXPECT_TRUE(witness->mBoxThere);
+    EXPECT_GT(witness->mBoxHeight, 0.0f);
+    EXPECT_LT(witness->mBoxHeight, 9.9f);
     lists.insert_or_assign(std::type_index(typeid(ExitWitness)), std::make_shared<NullScriptList>());
 }
 
