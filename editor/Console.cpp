@@ -82,6 +82,8 @@ void Console::Update()
     mFilter.Draw("Filter", ImGui::GetContentRegionAvail().x - 250.0f);
     ImGui::SameLine();
     const char* names[] = {"All", "Client", "Engine"};
+    // The selector takes what the filter leaves of the line, so that all of it can be clicked.
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     ImGui::Combo("##LogViewer", &mLogSelector, names, 3);
     if (mLogSelector < kAll || mLogSelector > kEngine)
         mLogSelector = kAll;

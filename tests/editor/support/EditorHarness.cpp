@@ -137,35 +137,72 @@ void EditorHarness::Turns(int count)
         Turn();
 }
 
-std::optional<ImRect> EditorHarness::ItemRect(const std::string& windowName,
-                                              const std::string& label)
+namespace
+{
+// Puts the keyboard navigation on the id in the window's layer and runs a turn; the rectangle
+// the navigation recorded for the item when it was drawn, in screen space.
+std::optional<ImRect> NavigateTo(EditorHarness& harness, ImGuiWindow* window, ImGuiID id, int layer)
 {
     ImGuiContext& g = *ImGui::GetCurrentContext();
-    ImGuiWindow* window = ImGui::FindWindowByName(windowName.c_str());
-    if (window == nullptr || !window->WasActive)
-        return std::nullopt;
-    // The item may stand on the window's main layer or on its menu bar, whose items are named
-    // below "##menubar"; the navigation has to be told which layer, or a menu bar standing on
-    // the main layer gives the focus away.
-    const bool hasMenuBar = (window->Flags & ImGuiWindowFlags_MenuBar) != 0;
-    for (int layer : {0, 1})
+    // A window that has just appeared moves the navigation to its default item once; the
+    // second try then stays on the id.
+    for (int attempt = 0; attempt < 2; ++attempt)
     {
-        if (layer == 1 && !hasMenuBar)
-            break;
-        const ImGuiID seed = layer == 0 ? window->ID : ImHashStr("##menubar", 0, window->ID);
-        const ImGuiID id = ImHashStr(label.c_str(), 0, seed);
         ImGui::SetFocusID(id, window);
         g.NavLayer = static_cast<ImGuiNavLayer>(layer);
         window->NavRectRel[0] = ImRect();
         window->NavRectRel[1] = ImRect();
-        Turn();
-        if (g.NavId != id || !g.NavIdIsAlive || g.NavWindow == nullptr)
-        {
-            continue;
-        }
-        return ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
+        harness.Turn();
+        if (g.NavId == id && g.NavIdIsAlive && g.NavWindow != nullptr)
+            return ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
+        if (!g.NavIdIsAlive || g.NavWindow != window)
+            break;
     }
     return std::nullopt;
+}
+
+ImGuiWindow* ActiveWindow(const std::string& name)
+{
+    ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    // Read between frames: Active tells whether the last frame drew the window.
+    return window != nullptr && window->Active ? window : nullptr;
+}
+} // namespace
+
+std::optional<ImRect> EditorHarness::ItemRect(const std::string& windowName,
+                                              const std::string& label)
+{
+    ImGuiWindow* window = ActiveWindow(windowName);
+    if (window == nullptr)
+        return std::nullopt;
+    // The item may stand on the window's main layer or on its menu bar, whose items are named
+    // below "##menubar"; the navigation has to be told which layer, or a menu bar standing on
+    // the main layer gives the focus away.
+    if (auto rect = NavigateTo(*this, window, ImHashStr(label.c_str(), 0, window->ID), 0))
+        return rect;
+    if ((window->Flags & ImGuiWindowFlags_MenuBar) == 0)
+        return std::nullopt;
+    const ImGuiID bar = ImHashStr("##menubar", 0, window->ID);
+    return NavigateTo(*this, window, ImHashStr(label.c_str(), 0, bar), 1);
+}
+
+std::optional<ImRect> EditorHarness::IndexedItemRect(const std::string& windowName, int index,
+                                                     const std::string& label)
+{
+    ImGuiWindow* window = ActiveWindow(windowName);
+    if (window == nullptr)
+        return std::nullopt;
+    const ImGuiID seed = ImHashData(&index, sizeof(index), window->ID);
+    return NavigateTo(*this, window, ImHashStr(label.c_str(), 0, seed), 0);
+}
+
+bool EditorHarness::ClickIndexed(const std::string& window, int index, const std::string& label)
+{
+    const auto rect = IndexedItemRect(window, index, label);
+    if (!rect)
+        return false;
+    ClickAt(rect->GetCenter().x, rect->GetCenter().y);
+    return true;
 }
 
 void EditorHarness::ClickAt(float x, float y)

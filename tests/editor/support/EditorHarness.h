@@ -40,9 +40,13 @@ public:
     // "##" part included) in the named window, found through the interface's keyboard
     // navigation, which records the rectangle of the item it stands on. Runs one turn.
     std::optional<ImRect> ItemRect(const std::string& window, const std::string& label);
+    // The same for an item drawn under an index pushed as its id (the entries of a combo).
+    std::optional<ImRect> IndexedItemRect(const std::string& window, int index,
+                                          const std::string& label);
     // The pointer to the rectangle's centre, pressed and released over three turns; false
     // when the item was not found.
     bool Click(const std::string& window, const std::string& label);
+    bool ClickIndexed(const std::string& window, int index, const std::string& label);
     void ClickAt(float x, float y);
     // A main-menu item: the menu opened by a click on its title, then the item clicked.
     bool ClickMenuItem(const std::string& menu, const std::string& item);

@@ -1,0 +1,173 @@
+#include "tests/editor/support/EditorHarness.h"
+
+#include "editor/Console.h"
+#include "editor/EditorManager.h"
+#include "engine/core/Logger.h"
+#include "platform/EventInjection.h"
+
+#include <optional>
+
+using namespace TolvekTest;
+using TolvekEditor::Console;
+
+namespace
+{
+
+class ConsoleWindow : public EditorTest
+{
+protected:
+    Console& TheConsole() { return *TolvekEditor::EditorManager::GetInstance().GetConsole(); }
+    std::string Text(int buffer)
+    {
+        return std::string(TheConsole().mBuffers[buffer].c_str(),
+                           static_cast<std::size_t>(TheConsole().mBuffers[buffer].size()));
+    }
+};
+
+TEST_F(ConsoleWindow, LinesGoToAllAndToTheBufferOfTheFirstLoggerNamed)
+{
+    struct Case
+    {
+        const char* mLine;
+        bool mClient;
+        bool mEngine;
+    };
+    const Case cases[] = {
+        {"[10:00:00](CLIENT)[INFO ] a\n", true, false},
+        {"[10:00:00](ENGINE)[INFO ] b\n", false, true},
+        {"[10:00:00](ENGINE)[INFO ] about CLIENT\n", true, false},
+        {"[10:00:00](OTHER)[INFO ] c\n", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        TheConsole().Clear();
+        TheConsole().AddLog(c.mLine);
+        EXPECT_EQ(Text(Console::kAll), c.mLine);
+        EXPECT_EQ(Text(Console::kClient), c.mClient ? c.mLine : "") << c.mLine;
+        EXPECT_EQ(Text(Console::kEngine), c.mEngine ? c.mLine : "") << c.mLine;
+        EXPECT_EQ(TheConsole().mLineOffsets[Console::kAll].Size, 2) << c.mLine;
+    }
+    // Offsets mark every line start, also of a text holding several lines.
+    TheConsole().Clear();
+    TheConsole().AddLog("one\ntwo\n");
+    ASSERT_EQ(TheConsole().mLineOffsets[Console::kAll].Size, 3);
+    EXPECT_EQ(TheConsole().mLineOffsets[Console::kAll][1], 4);
+    EXPECT_EQ(TheConsole().mLineOffsets[Console::kAll][2], 8);
+}
+
+TEST_F(ConsoleWindow, FiveHundredHeldLinesAreClearedBeforeTheNextOne)
+{
+    TheConsole().Clear();
+    for (int i = 0; i < 500; ++i)
+        TheConsole().AddLog("(CLIENT) line\n");
+    EXPECT_EQ(TheConsole().mLineOffsets[Console::kAll].Size, 501);
+    EXPECT_EQ(TheConsole().mLineOffsets[Console::kClient].Size, 501);
+    TheConsole().AddLog("(ENGINE) after\n");
+    EXPECT_EQ(Text(Console::kAll), "(ENGINE) after\n");
+    EXPECT_EQ(Text(Console::kClient), "");
+    EXPECT_EQ(Text(Console::kEngine), "(ENGINE) after\n");
+    EXPECT_EQ(TheConsole().mLineOffsets[Console::kClient].Size, 1);
+}
+
+TEST_F(ConsoleWindow, LevelColours)
+{
+    struct Case
+    {
+        const char* mLine;
+        std::optional<ImVec4> mColour;
+    };
+    const Case cases[] = {
+        {"[t](X)[TRACE] a", ImVec4(1.0f, 1.0f, 1.0f, 1.0f)},
+        {"[t](X)[DEBUG] a", ImVec4(0.0f, 0.65f, 1.0f, 1.0f)},
+        {"[t](X)[INFO ] a", ImVec4(0.0f, 0.8f, 0.0f, 1.0f)},
+        {"[t](X)[WARN ] a", ImVec4(0.8f, 0.8f, 0.0f, 1.0f)},
+        {"[t](X)[ERROR] a", ImVec4(1.0f, 0.2f, 0.3f, 1.0f)},
+        {"[t](X)[CRITICAL] a", std::nullopt},
+        {"[t](X)[INFO] a", std::nullopt},
+        {"[t](X) no level", std::nullopt},
+        {"no brackets", std::nullopt},
+        {"[t](X)[WARN ", std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        const auto colour = Console::LevelColour(c.mLine);
+        ASSERT_EQ(colour.has_value(), c.mColour.has_value()) << c.mLine;
+        if (colour)
+        {
+            EXPECT_FLOAT_EQ(colour->x, c.mColour->x) << c.mLine;
+            EXPECT_FLOAT_EQ(colour->y, c.mColour->y) << c.mLine;
+            EXPECT_FLOAT_EQ(colour->z, c.mColour->z) << c.mLine;
+        }
+    }
+}
+
+TEST_F(ConsoleWindow, ALoggedClientWarningIsShownInAllAndClientInYellow)
+{
+    TV_CLIENT_LOG()->warn("watch out {0}", 7);
+    EXPECT_EQ(ConsoleCount(Console::kAll, "(CLIENT)[WARN ] watch out 7\n"), 1);
+    EXPECT_EQ(ConsoleCount(Console::kClient, "(CLIENT)[WARN ] watch out 7\n"), 1);
+    EXPECT_EQ(ConsoleCount(Console::kEngine, "watch out"), 0);
+    const std::string all = Text(Console::kAll);
+    const auto start = all.rfind('\n', all.find("watch out"));
+    const std::string line =
+        all.substr(start == std::string::npos ? 0 : start + 1, all.find('\n', start + 1));
+    const auto colour = Console::LevelColour(line);
+    ASSERT_TRUE(colour);
+    EXPECT_FLOAT_EQ(colour->x, 0.8f);
+    EXPECT_FLOAT_EQ(colour->y, 0.8f);
+    EXPECT_FLOAT_EQ(colour->z, 0.0f);
+}
+
+std::string gClipboard;
+void CaptureClipboard(void*, const char* text)
+{
+    gClipboard = text;
+}
+
+TEST_F(ConsoleWindow, TheFilterTypedIntoItLimitsTheCopiedLinesAndTheSelectorPicksTheBuffer)
+{
+    TheConsole().Clear();
+    TheConsole().AddLog("[t](CLIENT)[INFO ] needle one\n");
+    TheConsole().AddLog("[t](ENGINE)[INFO ] hay\n");
+    TheConsole().AddLog("[t](ENGINE)[INFO ] needle two\n");
+    ASSERT_TRUE(mHarness->Click("Console", "Filter"));
+    TolvekEngine::Platform::PushTextInput("needle");
+    mHarness->Turns(2);
+    EXPECT_STREQ(TheConsole().mFilter.InputBuf, "needle");
+
+    ImGuiIO& io = ImGui::GetIO();
+    const auto previous = io.SetClipboardTextFn;
+    io.SetClipboardTextFn = &CaptureClipboard;
+    gClipboard.clear();
+    ASSERT_TRUE(mHarness->Click("Console", "Copy##ConsoleButton"));
+    EXPECT_NE(gClipboard.find("needle one"), std::string::npos);
+    EXPECT_NE(gClipboard.find("needle two"), std::string::npos);
+    EXPECT_EQ(gClipboard.find("hay"), std::string::npos);
+
+    ASSERT_TRUE(mHarness->Click("Console", "##LogViewer"));
+    ASSERT_TRUE(mHarness->ClickIndexed("##Combo_00", Console::kEngine, "Engine"));
+    EXPECT_EQ(TheConsole().mLogSelector, Console::kEngine);
+    gClipboard.clear();
+    ASSERT_TRUE(mHarness->Click("Console", "Copy##ConsoleButton"));
+    EXPECT_EQ(gClipboard.find("needle one"), std::string::npos);
+    EXPECT_NE(gClipboard.find("needle two"), std::string::npos);
+    io.SetClipboardTextFn = previous;
+
+    // Back to every line, the filter emptied.
+    ASSERT_TRUE(mHarness->Click("Console", "##LogViewer"));
+    ASSERT_TRUE(mHarness->ClickIndexed("##Combo_00", Console::kAll, "All"));
+    TheConsole().mFilter.Clear();
+    TheConsole().mFilter.Build();
+    EXPECT_EQ(TheConsole().mLogSelector, Console::kAll);
+}
+
+TEST_F(ConsoleWindow, ClearEmptiesEveryBuffer)
+{
+    TheConsole().AddLog("(CLIENT) x\n");
+    ASSERT_TRUE(mHarness->Click("Console", "Clear##ConsoleButton"));
+    // The click's own frames may log; none of the earlier line is left.
+    EXPECT_EQ(ConsoleCount(Console::kAll, "(CLIENT) x"), 0);
+    EXPECT_EQ(ConsoleCount(Console::kClient, "(CLIENT) x"), 0);
+}
+
+} // namespace
