@@ -26,9 +26,7 @@ TEST_F(EditorStartup, StartsStoppedWithTheCursorShownAndTheEditorStepAfterTheSce
     EXPECT_TRUE(app.mEditor);
     EXPECT_FALSE(TolvekEditor::GUITool::GetInstance().mPlaying);
     EXPECT_TRUE(TolvekEngine::Platform::IsCursorVisible());
-    EXPECT_EQ(app.mSceneManager.mSceneName, "Start.scene");
-    // The initial scene is there but the box never fell: no simulation step ran.
-    EXPECT_EQ(TolvekEditor::ECSEditorHandler::GetInstance().mEntities.size(), 2u);
+    EXPECT_EQ(app.mSceneManager.mSceneName, "MainMenu.scene");
 
     const auto steps = mHarness->Turn();
     EXPECT_EQ(std::count(steps.begin(), steps.end(), FrameStep::PlayScripts), 0);

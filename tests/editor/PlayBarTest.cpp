@@ -89,7 +89,7 @@ TEST_F(PlayBar, PlayRunsTheSceneAndStopBringsItBackAsItWas)
 
     mHarness->Turns(20);
     EXPECT_LT(BoxHeight(), 9.9f);
-    EXPECT_GT(mHarness->RenderSound(0.1).Rms(0, 0.0, 0.1), 0.01);
+    EXPECT_GT(mHarness->RecordSound(6).Rms(0, 0.0, 0.1), 0.01);
     // A scene loaded during play is undone by Stop as well.
     mHarness->App().mSceneManager.mSceneName = "Elsewhere.scene";
 
@@ -100,8 +100,8 @@ TEST_F(PlayBar, PlayRunsTheSceneAndStopBringsItBackAsItWas)
     mBox = FindEntity("Box");
     ASSERT_NE(mBox, -1);
     EXPECT_FLOAT_EQ(BoxHeight(), 10.0f);
-    mHarness->RenderSound(0.05);
-    EXPECT_LT(mHarness->RenderSound(0.1).Rms(0, 0.0, 0.1), 1e-4);
+    mHarness->Turns(3);
+    EXPECT_LT(mHarness->RecordSound(6).Rms(0, 0.0, 0.1), 1e-4);
     // Stopped, the world stands still.
     mHarness->Turns(5);
     EXPECT_FLOAT_EQ(BoxHeight(), 10.0f);
