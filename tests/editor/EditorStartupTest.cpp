@@ -22,11 +22,13 @@ class EditorStartup : public EditorTest
 
 TEST_F(EditorStartup, StartsStoppedWithTheCursorShownAndTheEditorStepAfterTheScene)
 {
-    auto& app = mHarness->App();
-    EXPECT_TRUE(app.mEditor);
-    EXPECT_FALSE(TolvekEditor::GUITool::GetInstance().mPlaying);
-    EXPECT_TRUE(TolvekEngine::Platform::IsCursorVisible());
-    EXPECT_EQ(app.mSceneManager.mSceneName, "MainMenu.scene");
+    const auto& start = mHarness->mAtStart;
+    EXPECT_TRUE(start.mEditor);
+    EXPECT_FALSE(start.mPlaying);
+    EXPECT_TRUE(start.mCursorShown);
+    // The initial scene was loaded, and no script's Init ran.
+    EXPECT_EQ(start.mSceneName, "MainMenu.scene");
+    EXPECT_TRUE(start.mInitPending);
 
     const auto steps = mHarness->Turn();
     EXPECT_EQ(std::count(steps.begin(), steps.end(), FrameStep::PlayScripts), 0);

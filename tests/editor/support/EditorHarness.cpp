@@ -76,6 +76,12 @@ EditorHarness::EditorHarness()
     options.mHeight = kHeight;
     GameHarness::SetStartOptions(options);
     mGame = &GameHarness::Get();
+    mAtStart.mEditor = App().mEditor;
+    mAtStart.mPlaying = TolvekEditor::GUITool::GetInstance().mPlaying;
+    mAtStart.mCursorShown = TolvekEngine::Platform::IsCursorVisible();
+    mAtStart.mInitPending = TolvekEngine::ScriptHooks::GetInstance().InitPending();
+    mAtStart.mSceneName = App().mSceneManager.mSceneName;
+    mAtStart.mLastSelected = TolvekEditor::ECSEditorHandler::GetInstance().mLastSelected;
     TolvekEngine::Platform::SetProcessStarter(
         [this](const std::vector<std::string>& arguments)
         {

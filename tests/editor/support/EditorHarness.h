@@ -69,6 +69,17 @@ public:
 
     // Every step of every turn since start-up, in order.
     std::vector<TolvekEngine::FrameStep> mAllSteps;
+    // The state right after start-up, before any test ran.
+    struct StartState
+    {
+        bool mEditor = false;
+        bool mPlaying = true;
+        bool mCursorShown = false;
+        bool mInitPending = false;
+        std::string mSceneName;
+        int mLastSelected = 0;
+    };
+    StartState mAtStart;
     std::vector<std::vector<std::string>> mStartedPrograms;
 
 private:
