@@ -5,7 +5,9 @@
 #include "engine/core/Logger.h"
 #include "platform/EventInjection.h"
 
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 
 using namespace TolvekTest;
 using TolvekEditor::Console;
@@ -116,6 +118,45 @@ TEST_F(ConsoleWindow, ALoggedClientWarningIsShownInAllAndClientInYellow)
     EXPECT_FLOAT_EQ(colour->x, 0.8f);
     EXPECT_FLOAT_EQ(colour->y, 0.8f);
     EXPECT_FLOAT_EQ(colour->z, 0.0f);
+}
+
+// Pixels of the log window's text area near the colour (0 to 255 each).
+int CountNear(const std::vector<GamePixel>& pixels, int r, int g, int b)
+{
+    const ImGuiWindow* area = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+    {
+        if (std::string_view(window->Name).find("TextArea##ScrollingConsole") != std::string_view::npos)
+            area = window;
+    }
+    if (area == nullptr)
+        return -1;
+    int count = 0;
+    for (int y = static_cast<int>(area->Pos.y); y < static_cast<int>(area->Pos.y + area->Size.y); ++y)
+        for (int x = static_cast<int>(area->Pos.x); x < static_cast<int>(area->Pos.x + area->Size.x); ++x)
+        {
+            const GamePixel p = EditorHarness::PixelAt(pixels, x, y);
+            if (std::abs(p.r - r) <= 8 && std::abs(p.g - g) <= 8 && std::abs(p.b - b) <= 8)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(ConsoleWindow, AWarningLineIsDrawnInYellowAndAnUnknownLevelInTheTextColour)
+{
+    TheConsole().Clear();
+    mHarness->Turn();
+    EXPECT_EQ(CountNear(mHarness->TurnAndReadPixels(), 204, 204, 0), 0);
+    TheConsole().AddLog("[t](CLIENT)[WARN ] WWWWWWWWWWWWWWWWWWWW\n");
+    mHarness->Turn();
+    EXPECT_GT(CountNear(mHarness->TurnAndReadPixels(), 204, 204, 0), 20);
+
+    TheConsole().Clear();
+    TheConsole().AddLog("[t](CLIENT)[OTHER] WWWWWWWWWWWWWWWWWWWW\n");
+    mHarness->Turn();
+    const auto pixels = mHarness->TurnAndReadPixels();
+    EXPECT_EQ(CountNear(pixels, 204, 204, 0), 0);
+    EXPECT_EQ(CountNear(pixels, 0, 204, 0), 0);
 }
 
 std::string gClipboard;
