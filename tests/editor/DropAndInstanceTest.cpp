@@ -99,10 +99,14 @@ TEST_F(Drops, FilesThatAreNotAReadableSceneOrAPrefabChangeNothing)
     };
     Write("Assets/Prefabs/x.PREFAB", kProbePrefab);
     Write("Assets/Prefabs/README", "text");
+    Write("Assets/Scene/broken.scene", R"({"ECS": {"AllEntities": [)");
+    Write("Assets/Scene/array.scene", "[1, 2]");
     std::filesystem::create_directories(mHarness->Root() / "Assets/Scene/folder.scene");
     const Case cases[] = {
         {"Assets/Scene/missing.scene", "is not a readable scene file; scene kept"},
         {"Assets/Scene/folder.scene", "is not a readable scene file; scene kept"},
+        {"Assets/Scene/broken.scene", "is not a scene file ("},
+        {"Assets/Scene/array.scene", "is not a scene file (not a JSON object); scene kept"},
         {"Assets/Prefabs/x.PREFAB", nullptr},
         {"Assets/Prefabs/README", nullptr},
     };
