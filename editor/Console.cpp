@@ -5,7 +5,8 @@
 namespace TolvekEditor
 {
 
-Console::Console(std::string title, int flags, bool open) : BaseWindow(std::move(title), flags, open)
+Console::Console(std::string title, int flags, bool open)
+    : BaseWindow(std::move(title), flags, open)
 {
     Clear();
 }
@@ -101,8 +102,7 @@ void Console::Update()
     for (int line = 0; line < offsets.Size; ++line)
     {
         const char* lineStart = text + offsets[line];
-        const char* lineEnd =
-            line + 1 < offsets.Size ? text + offsets[line + 1] - 1 : textEnd;
+        const char* lineEnd = line + 1 < offsets.Size ? text + offsets[line + 1] - 1 : textEnd;
         if (lineStart >= lineEnd)
             continue;
         const std::optional<ImVec4> colour =

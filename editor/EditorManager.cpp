@@ -45,12 +45,27 @@ template <typename T> std::unique_ptr<BaseWindow> Make(std::string title, int fl
 const std::vector<WindowRow>& WindowTable()
 {
     static const std::vector<WindowRow> rows = {
-        {"Console", "Console", EditorManager::kToolsGroup, true, 0x2000,
-         {260.0f, 520.0f, 760.0f, 200.0f}, &Make<Console>},
-        {"ToolWindow", "Tools", EditorManager::kToolsGroup, true, 0,
-         {260.0f, 20.0f, 760.0f, 72.0f}, &Make<ToolWindow>},
-        {"SettingsWindow", "Settings", EditorManager::kToolsGroup, false, 0,
-         {1020.0f, 20.0f, 260.0f, 140.0f}, &Make<SettingsWindow>},
+        {"Console",
+         "Console",
+         EditorManager::kToolsGroup,
+         true,
+         0x2000,
+         {260.0f, 520.0f, 760.0f, 200.0f},
+         &Make<Console>},
+        {"ToolWindow",
+         "Tools",
+         EditorManager::kToolsGroup,
+         true,
+         0,
+         {260.0f, 20.0f, 760.0f, 72.0f},
+         &Make<ToolWindow>},
+        {"SettingsWindow",
+         "Settings",
+         EditorManager::kToolsGroup,
+         false,
+         0,
+         {1020.0f, 20.0f, 260.0f, 140.0f},
+         &Make<SettingsWindow>},
     };
     return rows;
 }

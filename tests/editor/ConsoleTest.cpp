@@ -126,14 +126,17 @@ int CountNear(const std::vector<GamePixel>& pixels, int r, int g, int b)
     const ImGuiWindow* area = nullptr;
     for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
     {
-        if (std::string_view(window->Name).find("TextArea##ScrollingConsole") != std::string_view::npos)
+        if (std::string_view(window->Name).find("TextArea##ScrollingConsole") !=
+            std::string_view::npos)
             area = window;
     }
     if (area == nullptr)
         return -1;
     int count = 0;
-    for (int y = static_cast<int>(area->Pos.y); y < static_cast<int>(area->Pos.y + area->Size.y); ++y)
-        for (int x = static_cast<int>(area->Pos.x); x < static_cast<int>(area->Pos.x + area->Size.x); ++x)
+    for (int y = static_cast<int>(area->Pos.y); y < static_cast<int>(area->Pos.y + area->Size.y);
+         ++y)
+        for (int x = static_cast<int>(area->Pos.x);
+             x < static_cast<int>(area->Pos.x + area->Size.x); ++x)
         {
             const GamePixel p = EditorHarness::PixelAt(pixels, x, y);
             if (std::abs(p.r - r) <= 8 && std::abs(p.g - g) <= 8 && std::abs(p.b - b) <= 8)

@@ -4,10 +4,10 @@
 #include "editor/CameraControl.h"
 #include "editor/Console.h"
 #include "editor/EditorManager.h"
-#include "engine/core/ecs/ECSEditorHandler.h"
 #include "editor/ToolWindow.h"
 #include "engine/core/GUITool.h"
 #include "engine/core/components/Transform.h"
+#include "engine/core/ecs/ECSEditorHandler.h"
 #include "engine/graphics/Camera.h"
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/systems/PhysicsSystem.h"
@@ -143,7 +143,8 @@ TEST_F(Drops, APrefabDroppedTwiceGivesTwoInstancesInFrontOfTheCameraFromOneRead)
     EXPECT_EQ(instances.at("Probe.prefab"), (std::set<int>{probes[0], probes[1]}));
 
     auto& camera = TolvekEditor::CameraControl::GetInstance().GetCamera();
-    const float3 expected{camera.mPosition.x + camera.mFront.x, camera.mPosition.y + camera.mFront.y,
+    const float3 expected{camera.mPosition.x + camera.mFront.x,
+                          camera.mPosition.y + camera.mFront.y,
                           camera.mPosition.z + camera.mFront.z};
     for (int probe : probes)
     {
@@ -183,7 +184,8 @@ TEST_F(Drops, APrefabDroppedWhilePlayingRunsEachNewEntitysInitOnce)
     EXPECT_EQ(counter->mListInits, 0);
     // The prefab's own script started its sound in its Init.
     EXPECT_TRUE(mHarness->Game().SlotPlaying(probe, 0));
-    lists.insert_or_assign(std::type_index(typeid(InitCounter)), std::make_shared<NullScriptList>());
+    lists.insert_or_assign(std::type_index(typeid(InitCounter)),
+                           std::make_shared<NullScriptList>());
 }
 
 TEST_F(Drops, ABrokenPrefabLogsAndInstancesNothing)
@@ -203,7 +205,8 @@ TEST_F(Drops, ABrokenPrefabLogsAndInstancesNothing)
         const std::size_t before = TolvekEditor::ECSEditorHandler::GetInstance().mEntities.size();
         Drop(Write(std::string("Assets/Prefabs/") + c.mName, c.mText));
         mHarness->Turn();
-        EXPECT_EQ(TolvekEditor::ECSEditorHandler::GetInstance().mEntities.size(), before) << c.mName;
+        EXPECT_EQ(TolvekEditor::ECSEditorHandler::GetInstance().mEntities.size(), before)
+            << c.mName;
     }
     EXPECT_EQ(ConsoleCount(1, "[ARCHETYPE] Creating"), 3);
 }

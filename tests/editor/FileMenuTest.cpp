@@ -28,7 +28,10 @@ protected:
         EditorTest::TearDown();
     }
     int& Dialog() { return TolvekEditor::EditorManager::GetInstance().mMenuBar.mDialog; }
-    std::size_t EntityCount() { return TolvekEditor::ECSEditorHandler::GetInstance().mEntities.size(); }
+    std::size_t EntityCount()
+    {
+        return TolvekEditor::ECSEditorHandler::GetInstance().mEntities.size();
+    }
     std::string SceneName() { return mHarness->App().mSceneManager.mSceneName; }
     std::filesystem::path ScenePath(const std::string& name)
     {

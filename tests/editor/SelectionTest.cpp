@@ -45,7 +45,10 @@ protected:
         EditorTest::TearDown();
     }
     static ECSEditorHandler& Handler() { return ECSEditorHandler::GetInstance(); }
-    static int At(int position) { return Handler().mEntities.View()[static_cast<std::size_t>(position)]; }
+    static int At(int position)
+    {
+        return Handler().mEntities.View()[static_cast<std::size_t>(position)];
+    }
     // The selection once the frame's deferred removals are done.
     std::vector<int> Selected()
     {
@@ -84,14 +87,14 @@ TEST_F(Selection, ClicksByPositionWithAndWithoutCtrl)
         int mLast;                  // position, or -1
     };
     const Step steps[] = {
-        {0, false, {0}, 0},     // plain on an unselected entity: it alone
-        {1, false, {1}, 1},     // plain on another: the other alone
-        {1, false, {}, -1},     // plain on the only selected: nothing
-        {0, true, {0}, 0},      // Ctrl adds
-        {2, true, {0, 2}, 2},   // Ctrl adds a second
-        {0, true, {2}, -1},     // Ctrl on a selected one takes it out
-        {99, true, {2}, -1},    // Ctrl outside the list: nothing changes
-        {-1, false, {}, -1},    // plain outside the list: everything deselected
+        {0, false, {0}, 0},   // plain on an unselected entity: it alone
+        {1, false, {1}, 1},   // plain on another: the other alone
+        {1, false, {}, -1},   // plain on the only selected: nothing
+        {0, true, {0}, 0},    // Ctrl adds
+        {2, true, {0, 2}, 2}, // Ctrl adds a second
+        {0, true, {2}, -1},   // Ctrl on a selected one takes it out
+        {99, true, {2}, -1},  // Ctrl outside the list: nothing changes
+        {-1, false, {}, -1},  // plain outside the list: everything deselected
     };
     for (const Step& step : steps)
     {
@@ -102,7 +105,8 @@ TEST_F(Selection, ClicksByPositionWithAndWithoutCtrl)
             expected.push_back(At(position));
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Selected(), expected) << step.mPosition << (step.mCtrl ? " ctrl" : "");
-        EXPECT_EQ(Handler().mLastSelected, step.mLast == -1 ? -1 : At(step.mLast)) << step.mPosition;
+        EXPECT_EQ(Handler().mLastSelected, step.mLast == -1 ? -1 : At(step.mLast))
+            << step.mPosition;
     }
     Ctrl(false);
 }
@@ -141,8 +145,10 @@ TEST_F(Selection, CloneOfATreeAppendsItsCopiesDepthFirst)
     auto& registry = GameHarness::Registry();
     const char* names[] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(registry.GetComponent<EntityNameComponent>(entities[3 + static_cast<std::size_t>(i)]).mName.View(),
-                  names[i]);
+        EXPECT_EQ(
+            registry.GetComponent<EntityNameComponent>(entities[3 + static_cast<std::size_t>(i)])
+                .mName.View(),
+            names[i]);
     EXPECT_EQ(entities[3], copy);
     EXPECT_EQ(registry.GetEntityRecord(entities[4]).mParent, copy);
     EXPECT_EQ(registry.GetEntityRecord(entities[5]).mParent, entities[4]);
@@ -153,7 +159,8 @@ TEST_F(Selection, CloneOfATreeAppendsItsCopiesDepthFirst)
     EXPECT_FLOAT_EQ(at.z, 3.0f);
     // The copy's body is its own, built where it stands.
     ASSERT_NE(registry.GetComponent<RigidBody>(copy).mBody, nullptr);
-    EXPECT_NE(registry.GetComponent<RigidBody>(copy).mBody, registry.GetComponent<RigidBody>(a).mBody);
+    EXPECT_NE(registry.GetComponent<RigidBody>(copy).mBody,
+              registry.GetComponent<RigidBody>(a).mBody);
 }
 
 TEST_F(Selection, ResetCameraAndThePointInFront)

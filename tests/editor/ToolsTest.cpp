@@ -96,7 +96,8 @@ TEST_F(Tools, SetDefaultZeroesTheSnap)
 TEST_F(Tools, StressItemsStopAtTheEntityLimit)
 {
     mHarness->LoadScene("Stress.scene", R"({"ECS": {"AllEntities": []}})");
-    ASSERT_TRUE(mHarness->ClickMenuItem("Stress", IconLabel(Icon::kDizzy, " + 10000 transform/render/rb")));
+    ASSERT_TRUE(
+        mHarness->ClickMenuItem("Stress", IconLabel(Icon::kDizzy, " + 10000 transform/render/rb")));
     EXPECT_EQ(GameHarness::Registry().GetLiveCount(), 6000);
     mHarness->Turns(3);
     EXPECT_EQ(TolvekEditor::ECSEditorHandler::GetInstance().mEntities.size(), 6000u);
@@ -136,7 +137,8 @@ TEST_F(Tools, TheIconFontHoldsEveryGlyphTheLabelsUse)
 {
     ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
     for (unsigned glyph : Icon::kAll)
-        EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(glyph)), nullptr) << std::hex << glyph;
+        EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(glyph)), nullptr)
+            << std::hex << glyph;
 }
 
 } // namespace

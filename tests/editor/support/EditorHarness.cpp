@@ -208,7 +208,8 @@ bool EditorHarness::Hover(const std::string& window, const std::string& label)
     const auto rect = ItemRect(window, label);
     if (!rect)
         return false;
-    mGame->MouseMotion(static_cast<int>(rect->GetCenter().x), static_cast<int>(rect->GetCenter().y));
+    mGame->MouseMotion(static_cast<int>(rect->GetCenter().x),
+                       static_cast<int>(rect->GetCenter().y));
     Turn();
     return true;
 }
