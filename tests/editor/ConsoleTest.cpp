@@ -4,6 +4,7 @@
 #include "editor/EditorManager.h"
 #include "engine/core/Logger.h"
 #include "platform/EventInjection.h"
+#include "platform/KeyCodes.h"
 
 #include <cstdlib>
 #include <optional>
@@ -203,6 +204,24 @@ TEST_F(ConsoleWindow, TheFilterTypedIntoItLimitsTheCopiedLinesAndTheSelectorPick
     TheConsole().mFilter.Clear();
     TheConsole().mFilter.Build();
     EXPECT_EQ(TheConsole().mLogSelector, Console::kAll);
+}
+
+TEST_F(ConsoleWindow, TypedTextLongerThanOneEventArrivesWhole)
+{
+    // 20 two-byte characters: more than one text event holds, split between characters.
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "\xC3\xA9";
+    ASSERT_TRUE(mHarness->Click("Console", "Filter"));
+    TolvekEngine::Platform::PushTextInput(text);
+    mHarness->Turns(2);
+    EXPECT_EQ(std::string(TheConsole().mFilter.InputBuf), text);
+    TheConsole().mFilter.Clear();
+    TheConsole().mFilter.Build();
+    mHarness->Game().MouseButton(TolvekEngine::Platform::VK::LButton, true, 640, 300);
+    mHarness->Turn();
+    mHarness->Game().MouseButton(TolvekEngine::Platform::VK::LButton, false, 640, 300);
+    mHarness->Turn();
 }
 
 TEST_F(ConsoleWindow, ClearEmptiesEveryBuffer)

@@ -84,3 +84,26 @@ TEST_F(EditorStartup, MenuItemsToggleTheirWindows)
     ASSERT_TRUE(mHarness->ClickMenuItem("Tools", "Settings"));
     EXPECT_EQ(settings->mOpen, before);
 }
+
+TEST_F(EditorStartup, TheThemeIsSetAndTheWindowsAreDrawnOverTheFrameOnTheFrameClock)
+{
+    const ImGuiStyle& style = ImGui::GetStyle();
+    // A negative component is kept as written.
+    EXPECT_FLOAT_EQ(style.Colors[ImGuiCol_WindowBg].x, -0.03f);
+    EXPECT_FLOAT_EQ(style.Colors[ImGuiCol_TitleBgActive].x, 0.82f);
+    EXPECT_FLOAT_EQ(style.Colors[ImGuiCol_TitleBgActive].z, 0.55f);
+    EXPECT_FLOAT_EQ(style.Colors[ImGuiCol_CheckMark].w, 1.0f);
+    EXPECT_NEAR(ImGui::GetIO().DeltaTime, 1.0f / 60.0f, 1e-5f);
+    EXPECT_EQ(ImGui::GetIO().ConfigFlags & 0x21, 0x21);
+
+    const ImGuiWindow* tools = ImGui::FindWindowByName("Tools");
+    ASSERT_NE(tools, nullptr);
+    const auto pixels = mHarness->TurnAndReadPixels();
+    // The middle of the title bar: the theme's title colour, active or not.
+    const GamePixel title =
+        EditorHarness::PixelAt(pixels, static_cast<int>(tools->Pos.x + tools->Size.x / 2),
+                               static_cast<int>(tools->Pos.y + tools->TitleBarHeight() / 2));
+    EXPECT_GT(title.r, 140);
+    EXPECT_LT(title.g, 20);
+    EXPECT_GT(title.b, 90);
+}

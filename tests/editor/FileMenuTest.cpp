@@ -1,10 +1,12 @@
 #include "tests/editor/support/EditorHarness.h"
 
+#include "editor/CameraControl.h"
 #include "editor/EditorManager.h"
 #include "editor/IconGlyphs.h"
 #include "editor/ToolWindow.h"
 #include "engine/core/GUITool.h"
 #include "engine/core/ecs/ECSEditorHandler.h"
+#include "engine/graphics/Camera.h"
 #include "platform/EventInjection.h"
 #include "platform/KeyCodes.h"
 
@@ -59,6 +61,7 @@ TEST_F(FileMenu, NewOnANamedSceneByTheAnswer)
     for (const Case& c : cases)
     {
         mHarness->LoadScene("Named.scene", FallingBoxScene());
+        TolvekEditor::CameraControl::GetInstance().GetCamera().mPosition = {1.0f, 1.0f, 1.0f};
         // An entity the file does not hold yet, which only a save writes.
         const int added = TolvekEngine::ECSWorld::GetInstance().mRegistry.CreateEntity();
         ASSERT_NE(added, -1);
@@ -76,6 +79,13 @@ TEST_F(FileMenu, NewOnANamedSceneByTheAnswer)
         EXPECT_EQ(EntityCount() == 0, c.mEmptied) << static_cast<int>(c.mAnswer);
         EXPECT_EQ(SceneName().empty(), c.mEmptied) << static_cast<int>(c.mAnswer);
         EXPECT_EQ(Dialog(), c.mDialog) << static_cast<int>(c.mAnswer);
+        if (c.mEmptied)
+        {
+            // New also puts the editor camera back at its start.
+            const auto& camera = TolvekEditor::CameraControl::GetInstance().GetCamera();
+            EXPECT_FLOAT_EQ(camera.mPosition.x, -30.0f);
+            EXPECT_FLOAT_EQ(camera.mPosition.y, 7.0f);
+        }
         if (c.mAnswer == MessageBoxAnswer::None)
         {
             // The named question, then the one of a scene without a name, on each draw.
@@ -186,6 +196,18 @@ TEST_F(FileMenu, SaveAsTakesTheTypedNameOnEnter)
     EXPECT_EQ(Dialog(), 0);
     EXPECT_TRUE(std::filesystem::exists(ScenePath("Typed.scene")));
     EXPECT_EQ(SceneName(), "Typed.scene");
+}
+
+TEST_F(FileMenu, SaveOfANamedSceneIsWrittenByTheNextFrame)
+{
+    mHarness->LoadScene("Kept.scene", FallingBoxScene());
+    TolvekEngine::ECSWorld::GetInstance().mRegistry.CreateEntity();
+    const auto before = std::filesystem::file_size(ScenePath("Kept.scene"));
+    ASSERT_TRUE(mHarness->ClickMenuItem("File", IconLabel(Icon::kSave, " Save")));
+    mHarness->Turn();
+    EXPECT_NE(std::filesystem::file_size(ScenePath("Kept.scene")), before);
+    EXPECT_EQ(Dialog(), 0);
+    EXPECT_EQ(SceneName(), "Kept.scene");
 }
 
 TEST_F(FileMenu, SaveOfAnUnnamedSceneAsksForTheName)
