@@ -107,3 +107,27 @@ TEST_F(EditorStartup, TheThemeIsSetAndTheWindowsAreDrawnOverTheFrameOnTheFrameCl
     EXPECT_LT(title.g, 20);
     EXPECT_GT(title.b, 90);
 }
+
+TEST_F(EditorStartup, TheFirstLayoutOfTheWindowsOpenAtStartHasNoOverlapAndFitsTheWindow)
+{
+    // The first-use places (a layout file, once saved, moves the windows where the user left
+    // them).
+    std::vector<ImRect> open;
+    for (const auto& [key, entry] : TolvekEditor::EditorManager::GetInstance().mWindows)
+    {
+        if (!entry.mWindow->mOpen)
+            continue;
+        const float* place = entry.mFirstUse;
+        const ImRect rect(place[0], place[1], place[0] + place[2], place[1] + place[3]);
+        EXPECT_GT(rect.GetWidth(), 0.0f) << key;
+        EXPECT_GT(rect.GetHeight(), 0.0f) << key;
+        EXPECT_GE(rect.Min.x, 0.0f) << key;
+        EXPECT_GE(rect.Min.y, ImGui::GetFrameHeight()) << key; // below the main menu bar
+        EXPECT_LE(rect.Max.x, static_cast<float>(EditorHarness::kWidth)) << key;
+        EXPECT_LE(rect.Max.y, static_cast<float>(EditorHarness::kHeight)) << key;
+        for (const ImRect& other : open)
+            EXPECT_FALSE(rect.Overlaps(other)) << key;
+        open.push_back(rect);
+    }
+    EXPECT_GE(open.size(), 2u);
+}
