@@ -95,8 +95,8 @@ EditorHarness::EditorHarness()
 
 std::vector<TolvekEngine::FrameStep> EditorHarness::Turn()
 {
-    mGame->Frame();
-    const auto& steps = mGame->LastSteps();
+    std::vector<TolvekEngine::FrameStep> steps;
+    mGame->FrameObserving([&steps](TolvekEngine::FrameStep step) { steps.push_back(step); });
     mAllSteps.insert(mAllSteps.end(), steps.begin(), steps.end());
     return steps;
 }

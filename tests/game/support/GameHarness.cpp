@@ -114,7 +114,7 @@ void GameHarness::PullMix()
 void GameHarness::Frame()
 {
     gClockNs += TolvekEngine::TimeSystem::kFramePeriod;
-    mLastSteps = Turn();
+    Turn();
     ++mFrameCount;
     PullMix();
 }

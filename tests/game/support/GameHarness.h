@@ -89,8 +89,6 @@ public:
     bool FramesUntil(const std::function<bool()>& condition, int limit);
     // Frames run since the start-up.
     std::int64_t FrameCount() const { return mFrameCount; }
-    // The steps of the last frame run by Frame, in order.
-    const std::vector<TolvekEngine::FrameStep>& LastSteps() const { return mLastSteps; }
     // The frame clock's reading (nanoseconds) and the double-click clock's (milliseconds).
     static std::int64_t ClockNow();
     static std::int32_t ClickClockNow();
@@ -177,7 +175,6 @@ private:
     void PullMix();
 
     std::int64_t mFrameCount = 0;
-    std::vector<TolvekEngine::FrameStep> mLastSteps;
     std::vector<std::function<bool()>> mControlConditions;
     bool mRecording = false;
     SampleBlock mRecorded;
