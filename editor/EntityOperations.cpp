@@ -93,7 +93,7 @@ int ECSEditorHandler::CreateEntity()
     registry.GetComponent<EntityNameComponent>(entity).mName = "Entity_" + std::to_string(entity);
 
     Transform& transform = registry.GetComponent<Transform>(entity);
-    transform.mPosition = CameraControl::GetInstance().PointInFront(1.0f);
+    transform.mPosition = CameraControl::GetInstance().GetPointInFront();
     transform.mDirty = true;
     registry.GetComponent<PickingComponent>(entity).Create(transform, float3{0.5f, 0.5f, 0.5f});
     return entity;

@@ -232,7 +232,7 @@ TEST_F(EntityOperationsTest, CreateEntityNamesPlacesAndLogsIt)
     ASSERT_TRUE(Registry().HasComponent<Transform>(entity));
     ASSERT_TRUE(Registry().HasComponent<PickingComponent>(entity));
     const Transform& transform = Registry().GetComponent<Transform>(entity);
-    const float3 expected = TolvekEditor::CameraControl::GetInstance().PointInFront(1.0f);
+    const float3 expected = TolvekEditor::CameraControl::GetInstance().GetPointInFront();
     EXPECT_FLOAT_EQ(transform.mPosition.x, expected.x);
     EXPECT_FLOAT_EQ(transform.mPosition.y, expected.y);
     EXPECT_FLOAT_EQ(transform.mPosition.z, expected.z);
