@@ -234,8 +234,14 @@ bool WorldOutliner::NodeInteractions(int entity, int position, const char* label
         }
     }
 
-    char popup[32];
-    std::snprintf(popup, sizeof(popup), "entity_actions%d", position);
+    // The menu's id is hashed only when it could be shown: a right release on the node opens
+    // it, and it can only be open while some popup of this level is.
+    if (!(hovered && ImGui::IsMouseReleased(ImGuiMouseButton_Right)) &&
+        !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
+        return false;
+    char popup[32] = "entity_actions";
+    constexpr std::size_t kPrefix = sizeof("entity_actions") - 1;
+    *std::to_chars(popup + kPrefix, popup + sizeof(popup) - 1, position).ptr = '\0';
     if (!ImGui::BeginPopupContextItem(popup))
         return false;
     if (!registry.HasComponent<SelectedEntityComponent>(entity))
