@@ -53,12 +53,18 @@ protected:
         InputSystem::GetInstance().mMenuCursor = false;
         // The double-click clock follows the frames: 17 ms each.
         InputSystem::GetInstance().SetClickClock(&FrameClock);
+        // A pause since any earlier click: the first press of a test is never a double click.
+        gNow += 1000;
+        InputSystem::GetInstance().mClickRecorded = 0;
 
-        if (ImGui::GetCurrentContext() == nullptr)
-            ImGui::CreateContext();
+        // A context of the test's own: widget state (open headers, popups) never carries over.
+        mPreviousContext = ImGui::GetCurrentContext();
+        mContext = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1280.0f, 720.0f);
+        // As the editor configures it: keyboard navigation, no cursor changes.
+        io.ConfigFlags = ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NoMouseCursorChange;
+        io.DisplaySize = ImVec2(1280.0f, 1600.0f);
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;
@@ -68,7 +74,18 @@ protected:
                                {ImGuiKey_Tab, Platform::VK::Tab},
                                {ImGuiKey_Backspace, Platform::VK::Back},
                                {ImGuiKey_Delete, Platform::VK::Delete},
-                               {ImGuiKey_Escape, Platform::VK::Escape}})
+                               {ImGuiKey_Escape, Platform::VK::Escape},
+                               {ImGuiKey_Space, Platform::VK::Space},
+                               {ImGuiKey_LeftArrow, Platform::VK::Left},
+                               {ImGuiKey_RightArrow, Platform::VK::Right},
+                               {ImGuiKey_UpArrow, Platform::VK::Up},
+                               {ImGuiKey_DownArrow, Platform::VK::Down},
+                               {ImGuiKey_PageUp, Platform::VK::Prior},
+                               {ImGuiKey_PageDown, Platform::VK::Next},
+                               {ImGuiKey_Home, Platform::VK::Home},
+                               {ImGuiKey_End, Platform::VK::End},
+                               {ImGuiKey_Insert, Platform::VK::Insert},
+                               {ImGuiKey_A, 'A'}})
             io.KeyMap[key] = vk;
 
         ECSWorld::GetInstance().mRegistry.ClearEntities();
@@ -78,9 +95,12 @@ protected:
         handler.mPendingDelete.clear();
         handler.mLastSelected = -1;
         // Nothing left pressed from an earlier test.
+        for (int vk : {Platform::VK::LButton, Platform::VK::RButton, Platform::VK::MButton})
+            if (Platform::IsVirtualKeyDown(vk))
+                Platform::PushMouseButton(vk, false, 1, 1);
         for (int vk = 1; vk < 256; ++vk)
-            while (Platform::IsVirtualKeyDown(vk))
-                Platform::PushKey(vk, false), Frame();
+            if (Platform::IsVirtualKeyDown(vk))
+                Platform::PushKey(vk, false);
         Frame();
         Frame();
     }
@@ -90,6 +110,8 @@ protected:
         TolvekEngine::ECSWorld::GetInstance().mRegistry.ClearEntities();
         TolvekEngine::Platform::SetSyntheticPointer(false);
         TolvekEngine::InputSystem::GetInstance().SetClickClock(nullptr);
+        ImGui::DestroyContext(mContext);
+        ImGui::SetCurrentContext(mPreviousContext);
     }
 
     static int32_t FrameClock() { return gNow; }
@@ -199,15 +221,19 @@ protected:
             ADD_FAILURE() << "no window " << windowName;
             return {};
         }
-        const ImGuiID id = IdIn(window, path);
+        return LocateId(window, IdIn(window, path));
+    }
+
+    // The same by id. Two frames: a window that has just appeared may still be setting up its
+    // own navigation in the first.
+    ImRect LocateId(ImGuiWindow* window, ImGuiID id)
+    {
+        Frame([&] { ImGui::SetFocusID(id, window); });
         window->NavRectRel[0] = ImRect();
         Frame([&] { ImGui::SetFocusID(id, window); });
         ImRect rect = window->NavRectRel[0];
         if (rect.GetWidth() <= 0.0f)
-        {
-            ADD_FAILURE() << "item not drawn in " << windowName;
             return {};
-        }
         rect = ImGui::WindowRectRelToAbs(window, rect);
         ImGui::GetCurrentContext()->NavId = 0;
         return rect;
@@ -307,6 +333,8 @@ private:
     };
 
     std::vector<Shown> mWindows;
+    ImGuiContext* mContext = nullptr;
+    ImGuiContext* mPreviousContext = nullptr;
     ImVec2 mMouse{1.0f, 1.0f};
     bool mButtons[3] = {};
     bool mKeys[256] = {};

@@ -88,18 +88,6 @@ protected:
         return LocateId(Child(), id);
     }
 
-    // The rectangle of an item by id in a window; empty when it is not drawn this frame.
-    ImRect LocateId(ImGuiWindow* window, ImGuiID id)
-    {
-        window->NavRectRel[0] = ImRect();
-        Frame([&] { ImGui::SetFocusID(id, window); });
-        ImRect rect = window->NavRectRel[0];
-        GImGui->NavId = 0;
-        if (rect.GetWidth() <= 0.0f)
-            return {};
-        return ImGui::WindowRectRelToAbs(window, rect);
-    }
-
     ImVec2 Node(int position)
     {
         const ImRect rect = NodeRect(position);
