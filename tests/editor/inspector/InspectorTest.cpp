@@ -181,6 +181,9 @@ TEST_F(InspectorTest, DraggingAParentMovesItsChildrenNotItsGrandchildren)
     const int grandchild = MakeEntity("Grandchild");
     Registry().SetParent(parent, child);
     Registry().SetParent(child, grandchild);
+    // Apart along z, so that a ray across one box meets no other.
+    Registry().GetComponent<Transform>(child).mPosition.z = 10.0f;
+    Registry().GetComponent<Transform>(grandchild).mPosition.z = 20.0f;
     for (int entity : {parent, child, grandchild})
     {
         Registry().AddComponent<PickingComponent>(entity);
@@ -198,8 +201,9 @@ TEST_F(InspectorTest, DraggingAParentMovesItsChildrenNotItsGrandchildren)
     EXPECT_FLOAT_EQ(Registry().GetComponent<Transform>(grandchild).mPosition.x, 0.0f);
     // The child's picking box went with it.
     auto& physics = TolvekEngine::PhysicsSystem::GetInstance();
-    EXPECT_EQ(physics.RayTest(float3{moved, 0.2f, 5.0f}, float3{moved, 0.2f, -5.0f}, 1, 8) >= 0,
-              true);
+    EXPECT_EQ(physics.RayTest(float3{moved, 0.2f, 13.0f}, float3{moved, 0.2f, 7.0f}, 1, 8), child);
+    EXPECT_EQ(physics.RayTest(float3{moved, 0.2f, 23.0f}, float3{moved, 0.2f, 17.0f}, 1, 8), -1)
+        << "the grandchild stayed";
 
     const ImVec2 scale = At({panel, "mScale", 1});
     Drag(scale, ImVec2(scale.x + 40.0f, scale.y));
@@ -552,6 +556,22 @@ TEST_F(AudioPanelTest, ChannelFollowsThePanel)
     ASSERT_TRUE(sound.GetReverbSend(channel, value));
     EXPECT_NEAR(value, Sound().mReverb[0], 1e-4);
     EXPECT_GT(value, 0.2f);
+
+    // A frequency of 10000 or more is the panel's own: a drag sets it on the channel.
+    const ImVec2 frequencyField = At({"Frequency##Audio"});
+    Drag(frequencyField, ImVec2(frequencyField.x + 10.0f, frequencyField.y));
+    ASSERT_TRUE(sound.GetFrequency(channel, value));
+    EXPECT_GT(Sound().mFrequency[0], frequency);
+    EXPECT_NEAR(value, Sound().mFrequency[0], 1.0f);
+
+    Click(At({"Sound Type"}));
+    const ImRect sfx = Locate("##Combo_00", {"SFX"});
+    ASSERT_GT(sfx.GetWidth(), 0.0f);
+    Click(Centre(sfx));
+    TolvekEngine::Platform::Audio::ChannelGroup group;
+    ASSERT_TRUE(sound.GetChannelGroup(channel, group));
+    EXPECT_EQ(group.mIndex, system.mChannelGroups[1].mIndex);
+    EXPECT_EQ(Sound().mSoundType[0].GetSelectedIndex(), 1);
 
     const ImVec2 maximum = At({"Maximum Distance"});
     Drag(maximum, ImVec2(maximum.x + 20.0f, maximum.y));
