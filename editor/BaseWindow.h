@@ -20,8 +20,8 @@ public:
 
     // Draws the window's contents inside the begun window.
     virtual void Update() = 0;
-    float* GetSize() { return mSize; }
-    float* GetPosition() { return mPosition; }
+    virtual float* GetSize() { return mSize; }
+    virtual float* GetPosition() { return mPosition; }
     // Drop target hook; true when the window took a payload dropped on it.
     virtual bool AcceptDrop() { return false; }
 

@@ -22,7 +22,8 @@ float3 CameraControl::GetPointInFront() const
     TolvekEngine::Camera& camera = GetCamera();
     const float yaw = camera.mYaw * kDegreesToRadians;
     const float pitch = camera.mPitch * kDegreesToRadians;
-    camera.mFront = {std::cos(yaw) * std::cos(pitch), std::sin(pitch), std::sin(yaw) * std::cos(pitch)};
+    camera.mFront = {std::cos(yaw) * std::cos(pitch), std::sin(pitch),
+                     std::sin(yaw) * std::cos(pitch)};
     return {camera.mPosition.x + camera.mFront.x, camera.mPosition.y + camera.mFront.y,
             camera.mPosition.z + camera.mFront.z};
 }

@@ -5,7 +5,8 @@
 namespace TolvekEditor
 {
 
-Console::Console(std::string title, int flags, bool open) : BaseWindow(std::move(title), flags, open)
+Console::Console(std::string title, int flags, bool open)
+    : BaseWindow(std::move(title), flags, open)
 {
     Clear();
 }
@@ -82,6 +83,8 @@ void Console::Update()
     mFilter.Draw("Filter", ImGui::GetContentRegionAvail().x - 250.0f);
     ImGui::SameLine();
     const char* names[] = {"All", "Client", "Engine"};
+    // The selector takes what the filter leaves of the line, so that all of it can be clicked.
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     ImGui::Combo("##LogViewer", &mLogSelector, names, 3);
     if (mLogSelector < kAll || mLogSelector > kEngine)
         mLogSelector = kAll;
@@ -99,8 +102,7 @@ void Console::Update()
     for (int line = 0; line < offsets.Size; ++line)
     {
         const char* lineStart = text + offsets[line];
-        const char* lineEnd =
-            line + 1 < offsets.Size ? text + offsets[line + 1] - 1 : textEnd;
+        const char* lineEnd = line + 1 < offsets.Size ? text + offsets[line + 1] - 1 : textEnd;
         if (lineStart >= lineEnd)
             continue;
         const std::optional<ImVec4> colour =

@@ -9,10 +9,10 @@
 #include "engine/core/components/SelectedEntityComponent.h"
 #include "engine/core/ecs/ECSEditorHandler.h"
 #include "engine/core/ecs/ECSWorld.h"
+#include "engine/core/json/Json.h"
 #include "engine/systems/AudioSystem.h"
 
 #include <filesystem>
-#include <fstream>
 #include <imgui.h>
 
 namespace TolvekEditor
@@ -24,14 +24,32 @@ TolvekEngine::SceneManager& Scenes()
     return TolvekEngine::TolvekApplication::GetInstance().mSceneManager;
 }
 
-bool IsReadableFile(const std::string& storedPath)
+// Whether the file can replace the scene: a regular file that reads and holds one JSON object.
+// Checked before the scene is cleared, so a bad drop or pick loses nothing.
+bool IsSceneFile(const std::string& storedPath, std::string& problem)
 {
-    const std::filesystem::path native = TolvekEngine::ToNativePath(storedPath);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(native, error))
+    if (!std::filesystem::is_regular_file(TolvekEngine::ToNativePath(storedPath), error))
+    {
+        problem = "not a readable scene file";
         return false;
-    std::ifstream stream(native, std::ios::binary);
-    return stream.is_open();
+    }
+    std::string text;
+    if (!TolvekEngine::ReadFileWhole(storedPath, text))
+    {
+        problem = "not a readable scene file";
+        return false;
+    }
+    rapidjson::Document document;
+    if (!TolvekEngine::ParseJsonDocumentInPlace(document, text) || !document.IsObject())
+    {
+        problem = "not a scene file (" +
+                  (document.HasParseError() ? TolvekEngine::DescribeJsonParseError(document)
+                                            : std::string("not a JSON object")) +
+                  ")";
+        return false;
+    }
+    return true;
 }
 
 void Tooltip(const char* text)
@@ -61,9 +79,10 @@ void ChangeScene(const std::string& path, int mode)
     if (mode != 1)
         return;
     // Clearing first would lose the scene for a file that cannot be loaded.
-    if (!IsReadableFile(path))
+    std::string problem;
+    if (!IsSceneFile(path, problem))
     {
-        TV_CLIENT_LOG()->error("[SCENE] \"{0}\" is not a readable scene file; scene kept", path);
+        TV_CLIENT_LOG()->error("[SCENE] \"{0}\" is {1}; scene kept", path, problem);
         return;
     }
     NewScene();

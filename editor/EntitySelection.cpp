@@ -41,8 +41,8 @@ void ECSEditorHandler::SelectByIndex(int position)
 
 void ECSEditorHandler::DeselectAll()
 {
-    const auto list = TolvekEngine::ECSWorld::GetInstance()
-                          .mRegistry.GetComponentList<SelectedEntityComponent>();
+    const auto list =
+        TolvekEngine::ECSWorld::GetInstance().mRegistry.GetComponentList<SelectedEntityComponent>();
     if (list)
     {
         for (int entity : GizmoManager::GetInstance().GetSelectedEntities())

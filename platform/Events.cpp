@@ -181,7 +181,8 @@ bool Translate(const SDL_Event& event, WindowMessage& message)
         message.mX = state.mMouseX = event.button.x;
         message.mY = state.mMouseY = event.button.y;
         SetKey(message.mVirtualKey, down);
-        if (down && event.button.button >= SDL_BUTTON_LEFT && event.button.button <= SDL_BUTTON_RIGHT)
+        if (down && event.button.button >= SDL_BUTTON_LEFT &&
+            event.button.button <= SDL_BUTTON_RIGHT)
             state.mButtonPressed[kInterfaceButton[event.button.button - SDL_BUTTON_LEFT]] = true;
         return true;
     }

@@ -15,6 +15,8 @@ namespace
 {
 bool gActive = false;
 
+// The motion and button events the layer drops while the pointer is synthetic; wheel events
+// carry no mark and always pass.
 bool IsSystemPointerEvent(const SDL_Event& event)
 {
     switch (event.type)
@@ -24,8 +26,6 @@ bool IsSystemPointerEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         return event.button.which != Detail::kInjectedMouseId;
-    case SDL_MOUSEWHEEL:
-        return event.wheel.which != Detail::kInjectedMouseId && event.wheel.which != 0;
     default:
         return false;
     }

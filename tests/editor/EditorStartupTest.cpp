@@ -22,13 +22,13 @@ class EditorStartup : public EditorTest
 
 TEST_F(EditorStartup, StartsStoppedWithTheCursorShownAndTheEditorStepAfterTheScene)
 {
-    auto& app = mHarness->App();
-    EXPECT_TRUE(app.mEditor);
-    EXPECT_FALSE(TolvekEditor::GUITool::GetInstance().mPlaying);
-    EXPECT_TRUE(TolvekEngine::Platform::IsCursorVisible());
-    EXPECT_EQ(app.mSceneManager.mSceneName, "Start.scene");
-    // The initial scene is there but the box never fell: no simulation step ran.
-    EXPECT_EQ(TolvekEditor::ECSEditorHandler::GetInstance().mEntities.size(), 2u);
+    const auto& start = mHarness->mAtStart;
+    EXPECT_TRUE(start.mEditor);
+    EXPECT_FALSE(start.mPlaying);
+    EXPECT_TRUE(start.mCursorShown);
+    // The initial scene was loaded, and no script's Init ran.
+    EXPECT_EQ(start.mSceneName, "MainMenu.scene");
+    EXPECT_TRUE(start.mInitPending);
 
     const auto steps = mHarness->Turn();
     EXPECT_EQ(std::count(steps.begin(), steps.end(), FrameStep::PlayScripts), 0);
@@ -85,4 +85,51 @@ TEST_F(EditorStartup, MenuItemsToggleTheirWindows)
               settings->mOpen);
     ASSERT_TRUE(mHarness->ClickMenuItem("Tools", "Settings"));
     EXPECT_EQ(settings->mOpen, before);
+}
+
+TEST_F(EditorStartup, TheThemeIsSetAndTheWindowsAreDrawnOverTheFrameOnTheFrameClock)
+{
+    const ImGuiStyle& style = ImGui::GetStyle();
+    // A negative component is kept as written.
+    EXPECT_FLOAT_EQ(style.Colors[ImGuiCol_WindowBg].x, -0.03f);
+    EXPECT_FLOAT_EQ(style.Colors[ImGuiCol_TitleBgActive].x, 0.82f);
+    EXPECT_FLOAT_EQ(style.Colors[ImGuiCol_TitleBgActive].z, 0.55f);
+    EXPECT_FLOAT_EQ(style.Colors[ImGuiCol_CheckMark].w, 1.0f);
+    EXPECT_NEAR(ImGui::GetIO().DeltaTime, 1.0f / 60.0f, 1e-5f);
+    EXPECT_EQ(ImGui::GetIO().ConfigFlags & 0x21, 0x21);
+
+    const ImGuiWindow* tools = ImGui::FindWindowByName("Tools");
+    ASSERT_NE(tools, nullptr);
+    const auto pixels = mHarness->TurnAndReadPixels();
+    // The middle of the title bar: the theme's title colour, active or not.
+    const GamePixel title =
+        EditorHarness::PixelAt(pixels, static_cast<int>(tools->Pos.x + tools->Size.x / 2),
+                               static_cast<int>(tools->Pos.y + tools->TitleBarHeight() / 2));
+    EXPECT_GT(title.r, 140);
+    EXPECT_LT(title.g, 20);
+    EXPECT_GT(title.b, 90);
+}
+
+TEST_F(EditorStartup, TheFirstLayoutOfTheWindowsOpenAtStartHasNoOverlapAndFitsTheWindow)
+{
+    // The first-use places (a layout file, once saved, moves the windows where the user left
+    // them).
+    std::vector<ImRect> open;
+    for (const auto& [key, entry] : TolvekEditor::EditorManager::GetInstance().mWindows)
+    {
+        if (!entry.mWindow->mOpen)
+            continue;
+        const float* place = entry.mFirstUse;
+        const ImRect rect(place[0], place[1], place[0] + place[2], place[1] + place[3]);
+        EXPECT_GT(rect.GetWidth(), 0.0f) << key;
+        EXPECT_GT(rect.GetHeight(), 0.0f) << key;
+        EXPECT_GE(rect.Min.x, 0.0f) << key;
+        EXPECT_GE(rect.Min.y, ImGui::GetFrameHeight()) << key; // below the main menu bar
+        EXPECT_LE(rect.Max.x, static_cast<float>(EditorHarness::kWidth)) << key;
+        EXPECT_LE(rect.Max.y, static_cast<float>(EditorHarness::kHeight)) << key;
+        for (const ImRect& other : open)
+            EXPECT_FALSE(rect.Overlaps(other)) << key;
+        open.push_back(rect);
+    }
+    EXPECT_GE(open.size(), 2u);
 }

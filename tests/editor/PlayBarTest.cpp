@@ -61,7 +61,9 @@ protected:
 
     float BoxHeight() const
     {
-        return TolvekEngine::ECSWorld::GetInstance().mRegistry.GetComponent<Transform>(mBox).mPosition.y;
+        return TolvekEngine::ECSWorld::GetInstance()
+            .mRegistry.GetComponent<Transform>(mBox)
+            .mPosition.y;
     }
     bool TemporarySceneExists() const
     {
@@ -71,7 +73,8 @@ protected:
     {
         auto& audio = TolvekEngine::AudioSystem::GetInstance();
         bool paused = false;
-        audio.mSystem.GetGroupPaused(audio.mChannelGroups[TolvekEngine::AudioSystem::kMaster], paused);
+        audio.mSystem.GetGroupPaused(audio.mChannelGroups[TolvekEngine::AudioSystem::kMaster],
+                                     paused);
         return paused;
     }
 
@@ -89,7 +92,7 @@ TEST_F(PlayBar, PlayRunsTheSceneAndStopBringsItBackAsItWas)
 
     mHarness->Turns(20);
     EXPECT_LT(BoxHeight(), 9.9f);
-    EXPECT_GT(mHarness->RenderSound(0.1).Rms(0, 0.0, 0.1), 0.01);
+    EXPECT_GT(mHarness->RecordSound(6).Rms(0, 0.0, 0.1), 0.01);
     // A scene loaded during play is undone by Stop as well.
     mHarness->App().mSceneManager.mSceneName = "Elsewhere.scene";
 
@@ -100,8 +103,8 @@ TEST_F(PlayBar, PlayRunsTheSceneAndStopBringsItBackAsItWas)
     mBox = FindEntity("Box");
     ASSERT_NE(mBox, -1);
     EXPECT_FLOAT_EQ(BoxHeight(), 10.0f);
-    mHarness->RenderSound(0.05);
-    EXPECT_LT(mHarness->RenderSound(0.1).Rms(0, 0.0, 0.1), 1e-4);
+    mHarness->Turns(3);
+    EXPECT_LT(mHarness->RecordSound(6).Rms(0, 0.0, 0.1), 1e-4);
     // Stopped, the world stands still.
     mHarness->Turns(5);
     EXPECT_FLOAT_EQ(BoxHeight(), 10.0f);
@@ -122,7 +125,10 @@ TEST_F(PlayBar, PauseHoldsTheWorldAndTheSoundAndStepRunsExactlyOneFrame)
     const float held = BoxHeight();
     int physicsSteps = 0;
     auto countSteps = [&](const std::vector<FrameStep>& steps)
-    { physicsSteps += static_cast<int>(std::count(steps.begin(), steps.end(), FrameStep::PhysicsStep)); };
+    {
+        physicsSteps +=
+            static_cast<int>(std::count(steps.begin(), steps.end(), FrameStep::PhysicsStep));
+    };
     for (int i = 0; i < 5; ++i)
         countSteps(mHarness->Turn());
     EXPECT_EQ(physicsSteps, 0);
@@ -132,8 +138,9 @@ TEST_F(PlayBar, PauseHoldsTheWorldAndTheSoundAndStepRunsExactlyOneFrame)
     const std::size_t mark = mHarness->mAllSteps.size();
     ASSERT_TRUE(mHarness->Click("Tools", IconLabel(Icon::kStep, "##StepTool")));
     mHarness->Turns(5);
-    physicsSteps = static_cast<int>(std::count(mHarness->mAllSteps.begin() + static_cast<long>(mark),
-                                               mHarness->mAllSteps.end(), FrameStep::PhysicsStep));
+    physicsSteps =
+        static_cast<int>(std::count(mHarness->mAllSteps.begin() + static_cast<long>(mark),
+                                    mHarness->mAllSteps.end(), FrameStep::PhysicsStep));
     EXPECT_EQ(physicsSteps, 1);
     EXPECT_EQ(counter->mUpdates, 1);
     EXPECT_LT(BoxHeight(), held);
@@ -143,7 +150,8 @@ TEST_F(PlayBar, PauseHoldsTheWorldAndTheSoundAndStepRunsExactlyOneFrame)
     ASSERT_TRUE(mHarness->Click("Tools", IconLabel(Icon::kUnpause, "##UnpauseTool")));
     EXPECT_FALSE(play.mPaused);
     EXPECT_FALSE(MasterPaused());
-    lists.insert_or_assign(std::type_index(typeid(UpdateCounter)), std::make_shared<NullScriptList>());
+    lists.insert_or_assign(std::type_index(typeid(UpdateCounter)),
+                           std::make_shared<NullScriptList>());
 }
 
 TEST_F(PlayBar, StopRunsThePlayedScenesExitBeforeClearingIt)
@@ -158,7 +166,8 @@ TEST_F(PlayBar, StopRunsThePlayedScenesExitBeforeClearingIt)
     EXPECT_EQ(witness->mExits, 1);
     EXPECT_GT(witness->mBoxHeight, 0.0f);
     EXPECT_LT(witness->mBoxHeight, 9.9f);
-    lists.insert_or_assign(std::type_index(typeid(ExitWitness)), std::make_shared<NullScriptList>());
+    lists.insert_or_assign(std::type_index(typeid(ExitWitness)),
+                           std::make_shared<NullScriptList>());
 }
 
 TEST_F(PlayBar, ButtonsThatDoNotApplyOnlyLogTheirLines)

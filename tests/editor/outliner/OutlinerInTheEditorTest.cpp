@@ -138,9 +138,11 @@ TEST_F(OutlinerInTheEditor, TypedRenameInTheInspector)
     ASSERT_TRUE(mHarness->Click("Inspector", "Rename##renameEntity"));
     ASSERT_TRUE(mHarness->Click("Inspector", "##renameEntity"));
     // Everything selected, then replaced by the typed text; the blank is refused.
-    mHarness->PressKey(TolvekEngine::Platform::VK::Control);
+    TolvekEngine::Platform::PushKey(TolvekEngine::Platform::VK::Control, true);
+    mHarness->Turn();
     mHarness->TapKey('A');
-    mHarness->ReleaseKey(TolvekEngine::Platform::VK::Control);
+    TolvekEngine::Platform::PushKey(TolvekEngine::Platform::VK::Control, false);
+    mHarness->Turn();
     ASSERT_TRUE(TolvekEngine::Platform::PushTextInput("a b"));
     mHarness->Turn();
     mHarness->TapKey(TolvekEngine::Platform::VK::Return);

@@ -15,37 +15,15 @@
 #include "platform/Process.h"
 #include "platform/Window.h"
 
+#include <fstream>
+#include <glad/gl.h>
+
 namespace TolvekTest
 {
-namespace
-{
-const char* const kEditorSettings = "Title Tolvek editor under test\n"
-                                    "Width 1280\n"
-                                    "Height 720\n"
-                                    "Editor 1\n"
-                                    "FullScreen 0\n"
-                                    "Console 0\n"
-                                    "InitialScene Start.scene\n";
-
-int gFrames = 0;
-
-// The double-click clock follows the fixed frames.
-int32_t FrameClock()
-{
-    return static_cast<int32_t>(static_cast<int64_t>(gFrames) * 16666667 / 1000000);
-}
-} // namespace
 
 int FindEntity(const std::string& name)
 {
-    auto& registry = TolvekEngine::ECSWorld::GetInstance().mRegistry;
-    for (int entity : TolvekEditor::ECSEditorHandler::GetInstance().mEntities.View())
-    {
-        if (registry.HasComponent<EntityNameComponent>(entity) &&
-            registry.GetComponent<EntityNameComponent>(entity).mName.View() == name)
-            return entity;
-    }
-    return -1;
+    return GameHarness::FindEntity(name);
 }
 
 int ConsoleCount(int buffer, const std::string& text)
@@ -79,7 +57,7 @@ std::string FallingBoxScene()
    "Child": []},
   {"eId": 1, "EntityNameComponent": {"mName": "Tone"}, "Transform": {},
    "Audio": {"mAudioUsed": 1, "mSoundType": [{"selectedIndex": 0}], "mLoop": [true],
-             "mSounds": ["Assets\\Sounds\\Sine.wav"]},
+             "mSounds": ["Assets\\Sounds\\EditorSine.wav"]},
    "EntityScripts": {"HeartBeatScript": {}}, "Child": []}
  ]}})";
 }
@@ -92,41 +70,33 @@ EditorHarness& EditorHarness::Get()
 
 EditorHarness::EditorHarness()
 {
-    const std::filesystem::path source(TOLVEK_SOURCE_DIR);
-    mRoot.Write("Assets/Settings/Settings.ini", kEditorSettings);
-    mRoot.Write("Assets/Scene/Start.scene", FallingBoxScene());
-    mRoot.MakeFolder("Assets/Sounds");
-    WriteSine(mRoot.Path() / "Assets/Sounds/Sine.wav", SoundFileKind::Wav16, 1, kSampleRate, 1.0,
-              440.0);
-    std::filesystem::copy(source / "Assets/Shaders", mRoot.Path() / "Assets/Shaders");
-    std::filesystem::copy(source / "Assets/Fonts", mRoot.Path() / "Assets/Fonts");
-    ScopedWorkingDirectory cwd(mRoot.Path());
-    mMessageBoxes.mAnswer = TolvekEngine::Platform::MessageBoxAnswer::None;
+    GameHarness::StartOptions options;
+    options.mEditor = true;
+    options.mWidth = kWidth;
+    options.mHeight = kHeight;
+    GameHarness::SetStartOptions(options);
+    mGame = &GameHarness::Get();
+    mAtStart.mEditor = App().mEditor;
+    mAtStart.mPlaying = TolvekEditor::GUITool::GetInstance().mPlaying;
+    mAtStart.mCursorShown = TolvekEngine::Platform::IsCursorVisible();
+    mAtStart.mInitPending = TolvekEngine::ScriptHooks::GetInstance().InitPending();
+    mAtStart.mSceneName = App().mSceneManager.mSceneName;
+    mAtStart.mLastSelected = TolvekEditor::ECSEditorHandler::GetInstance().mLastSelected;
     TolvekEngine::Platform::SetProcessStarter(
         [this](const std::vector<std::string>& arguments)
         {
             mStartedPrograms.push_back(arguments);
             return true;
         });
-    TolvekEngine::TimeSystem::GetInstance().SetFixedStep(true);
-    TolvekEngine::InputSystem::GetInstance().SetClickClock(&FrameClock);
-    TolvekEngine::Platform::SetFocusOverride(true);
-    auto& app = App();
-    EXPECT_TRUE(app.StartUp());
-    TolvekEngine::Platform::SetSyntheticPointer(true);
-    TolvekEngine::AudioSystem::GetInstance().Restart({}, kSampleRate);
-    // The first turn loads the initial scene.
-    Turn();
+    std::filesystem::create_directories(Root() / "Assets/Sounds");
+    WriteSine(Root() / "Assets/Sounds/EditorSine.wav", SoundFileKind::Wav16, 1, kGameMixRate, 1.0,
+              440.0);
 }
 
 std::vector<TolvekEngine::FrameStep> EditorHarness::Turn()
 {
-    std::vector<TolvekEngine::FrameStep> steps;
-    auto& app = App();
-    app.mFrameStepObserver = [&steps](TolvekEngine::FrameStep step) { steps.push_back(step); };
-    app.RunTurn();
-    app.mFrameStepObserver = nullptr;
-    ++gFrames;
+    mGame->Frame();
+    const auto& steps = mGame->LastSteps();
     mAllSteps.insert(mAllSteps.end(), steps.begin(), steps.end());
     return steps;
 }
@@ -137,46 +107,74 @@ void EditorHarness::Turns(int count)
         Turn();
 }
 
-std::optional<ImRect> EditorHarness::ItemRect(const std::string& windowName,
-                                              const std::string& label)
+namespace
+{
+// Puts the keyboard navigation on the id in the window's layer and runs a turn; the rectangle
+// the navigation recorded for the item when it was drawn, in screen space.
+std::optional<ImRect> NavigateTo(EditorHarness& harness, ImGuiWindow* window, ImGuiID id, int layer)
 {
     ImGuiContext& g = *ImGui::GetCurrentContext();
-    ImGuiWindow* window = ImGui::FindWindowByName(windowName.c_str());
-    if (window == nullptr || !window->WasActive)
-        return std::nullopt;
-    // The item may stand on the window's main layer or on its menu bar, whose items are named
-    // below "##menubar"; the navigation has to be told which layer, or a menu bar standing on
-    // the main layer gives the focus away.
-    const bool hasMenuBar = (window->Flags & ImGuiWindowFlags_MenuBar) != 0;
-    for (int layer : {0, 1})
+    // A window that has just appeared moves the navigation to its default item once; the
+    // second try then stays on the id.
+    for (int attempt = 0; attempt < 2; ++attempt)
     {
-        if (layer == 1 && !hasMenuBar)
-            break;
-        const ImGuiID seed = layer == 0 ? window->ID : ImHashStr("##menubar", 0, window->ID);
-        const ImGuiID id = ImHashStr(label.c_str(), 0, seed);
         ImGui::SetFocusID(id, window);
         g.NavLayer = static_cast<ImGuiNavLayer>(layer);
         window->NavRectRel[0] = ImRect();
         window->NavRectRel[1] = ImRect();
-        Turn();
-        if (g.NavId != id || !g.NavIdIsAlive || g.NavWindow == nullptr)
-        {
-            continue;
-        }
-        return ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
+        harness.Turn();
+        if (g.NavId == id && g.NavIdIsAlive && g.NavWindow != nullptr)
+            return ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
+        if (!g.NavIdIsAlive || g.NavWindow != window)
+            break;
     }
     return std::nullopt;
+}
+
+ImGuiWindow* ActiveWindow(const std::string& name)
+{
+    ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    // Read between frames: Active tells whether the last frame drew the window.
+    return window != nullptr && window->Active ? window : nullptr;
+}
+} // namespace
+
+std::optional<ImRect> EditorHarness::ItemRect(const std::string& windowName,
+                                              const std::string& label)
+{
+    ImGuiWindow* window = ActiveWindow(windowName);
+    if (window == nullptr)
+        return std::nullopt;
+    // The item may stand on the window's main layer or on its menu bar, whose items are named
+    // below "##menubar"; the navigation has to be told which layer, or a menu bar standing on
+    // the main layer gives the focus away.
+    if (auto rect = NavigateTo(*this, window, ImHashStr(label.c_str(), 0, window->ID), 0))
+        return rect;
+    if ((window->Flags & ImGuiWindowFlags_MenuBar) == 0)
+        return std::nullopt;
+    const ImGuiID bar = ImHashStr("##menubar", 0, window->ID);
+    return NavigateTo(*this, window, ImHashStr(label.c_str(), 0, bar), 1);
+}
+
+std::optional<ImRect> EditorHarness::IndexedItemRect(const std::string& windowName, int index,
+                                                     const std::string& label)
+{
+    ImGuiWindow* window = ActiveWindow(windowName);
+    if (window == nullptr)
+        return std::nullopt;
+    const ImGuiID seed = ImHashData(&index, sizeof(index), window->ID);
+    return NavigateTo(*this, window, ImHashStr(label.c_str(), 0, seed), 0);
 }
 
 void EditorHarness::ClickAt(float x, float y)
 {
     const int px = static_cast<int>(x);
     const int py = static_cast<int>(y);
-    TolvekEngine::Platform::PushMouseMotion(px, py);
+    mGame->MouseMotion(px, py);
     Turn();
-    TolvekEngine::Platform::PushMouseButton(TolvekEngine::Platform::VK::LButton, true, px, py);
+    mGame->MouseButton(TolvekEngine::Platform::VK::LButton, true, px, py);
     Turn();
-    TolvekEngine::Platform::PushMouseButton(TolvekEngine::Platform::VK::LButton, false, px, py);
+    mGame->MouseButton(TolvekEngine::Platform::VK::LButton, false, px, py);
     Turn();
 }
 
@@ -185,8 +183,16 @@ bool EditorHarness::Click(const std::string& window, const std::string& label)
     const auto rect = ItemRect(window, label);
     if (!rect)
         return false;
-    const ImVec2 centre = rect->GetCenter();
-    ClickAt(centre.x, centre.y);
+    ClickAt(rect->GetCenter().x, rect->GetCenter().y);
+    return true;
+}
+
+bool EditorHarness::ClickIndexed(const std::string& window, int index, const std::string& label)
+{
+    const auto rect = IndexedItemRect(window, index, label);
+    if (!rect)
+        return false;
+    ClickAt(rect->GetCenter().x, rect->GetCenter().y);
     return true;
 }
 
@@ -197,38 +203,61 @@ bool EditorHarness::ClickMenuItem(const std::string& menu, const std::string& it
     return Click("##Menu_00", item);
 }
 
-void EditorHarness::PressKey(int virtualKey)
+bool EditorHarness::Hover(const std::string& window, const std::string& label)
 {
-    TolvekEngine::Platform::PushKey(virtualKey, true);
+    const auto rect = ItemRect(window, label);
+    if (!rect)
+        return false;
+    mGame->MouseMotion(static_cast<int>(rect->GetCenter().x),
+                       static_cast<int>(rect->GetCenter().y));
     Turn();
-}
-
-void EditorHarness::ReleaseKey(int virtualKey)
-{
-    TolvekEngine::Platform::PushKey(virtualKey, false);
-    Turn();
+    return true;
 }
 
 void EditorHarness::TapKey(int virtualKey)
 {
-    PressKey(virtualKey);
-    ReleaseKey(virtualKey);
+    mGame->KeyDown(virtualKey);
+    Turn();
+    mGame->KeyUp(virtualKey);
+    Turn();
 }
 
-SampleBlock EditorHarness::RenderSound(double seconds)
+SampleBlock EditorHarness::RecordSound(int frames)
 {
-    SampleBlock block;
-    block.mSampleRate = kSampleRate;
-    const int frames = static_cast<int>(seconds * kSampleRate);
-    block.mSamples.resize(static_cast<std::size_t>(frames) * 2);
-    EXPECT_TRUE(TolvekEngine::AudioSystem::GetInstance().mSystem.RenderLoopback(
-        block.mSamples.data(), frames));
-    return block;
+    mGame->StartRecording();
+    Turns(frames);
+    return mGame->TakeRecording();
+}
+
+std::vector<GamePixel> EditorHarness::TurnAndReadPixels()
+{
+    std::vector<GamePixel> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    mGame->FrameWithCall(TolvekEngine::FrameStep::Swap,
+                         [&]
+                         {
+                             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+                             glReadBuffer(GL_BACK);
+                             glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                             glFinish();
+                             glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                                          pixels.data());
+                         });
+    return pixels;
+}
+
+GamePixel EditorHarness::PixelAt(const std::vector<GamePixel>& pixels, int x, int yFromTop)
+{
+    const int y = kHeight - 1 - yFromTop;
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+        return GamePixel{};
+    return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
 }
 
 void EditorHarness::LoadScene(const std::string& name, const std::string& text)
 {
-    mRoot.Write("Assets/Scene/" + name, text);
+    const std::filesystem::path path = Root() / "Assets/Scene" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
     auto& scenes = App().mSceneManager;
     scenes.mNextScenePath = "Assets\\Scene\\" + name;
     scenes.mChangeScene = true;
@@ -249,9 +278,9 @@ void EditorTest::SetUp()
     app.mSceneManager.mGamePaused = false;
     auto& editor = TolvekEditor::EditorManager::GetInstance();
     editor.mMenuBar.mDialog = 0;
-    mHarness->mMessageBoxes.mAnswer = TolvekEngine::Platform::MessageBoxAnswer::None;
-    mHarness->mMessageBoxes.mCalls.clear();
-    // A popup left open by an earlier test closes with the pointer click outside it.
+    mHarness->MessageBoxes().mAnswer = TolvekEngine::Platform::MessageBoxAnswer::None;
+    mHarness->MessageBoxes().mCalls.clear();
+    // A popup an earlier test left open is closed.
     ImGui::ClosePopupsOverWindow(nullptr, false);
     mHarness->Turn();
     // Any Exit owed by an earlier test's play has run by now.
