@@ -320,6 +320,26 @@ TEST_F(InspectorTest, FlockShowsBothHeadersAndEditsTheSystemsWeights)
     flocking.mAvoidWeight = before;
 }
 
+TEST_F(InspectorTest, GenericPanelsLeaveOutTheTypesWithPanelsOfTheirOwn)
+{
+    const int entity = MakeEntity("Panels");
+    Registry().AddComponent<Tags>(entity);
+    Registry().AddComponent<Audio>(entity);
+    Registry().AddComponent<PickingComponent>(entity);
+    Registry().AddComponent<Flock>(entity);
+    Inspect(entity);
+    EXPECT_TRUE(Drawn({PanelIndex<Transform>(entity), "Transform"}));
+    EXPECT_TRUE(Drawn({PanelIndex<Flock>(entity), "Flock"}));
+    EXPECT_FALSE(Drawn({PanelIndex<EntityNameComponent>(entity), "EntityNameComponent"}));
+    EXPECT_FALSE(Drawn({PanelIndex<Tags>(entity), "Tags"}));
+    EXPECT_FALSE(Drawn({PanelIndex<Audio>(entity), "Audio"}));
+    EXPECT_FALSE(Drawn({PanelIndex<PickingComponent>(entity), "PickingComponent"}));
+    EXPECT_FALSE(Drawn({PanelIndex<SelectedEntityComponent>(entity), "SelectedEntityComponent"}));
+    // Their own panels instead.
+    EXPECT_TRUE(Drawn({"Tag##TAG"}));
+    EXPECT_TRUE(Drawn({"Audio"}));
+}
+
 TEST_F(InspectorTest, ComponentPopupsListWhatTheEntityLacksOrHas)
 {
     const int entity = MakeEntity("Box");
