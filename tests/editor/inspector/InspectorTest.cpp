@@ -114,6 +114,12 @@ protected:
         return shown;
     }
 
+    static bool ListHas(const std::string& name, int entity)
+    {
+        const auto type = Registry().mComponentNames.find(name);
+        return Registry().mComponentLists.find(type->second)->second->Has(entity);
+    }
+
     static std::vector<std::string> AllComponentNames() { return Registry().GetComponentNames(); }
 
     TolvekEditor::Inspector mInspector{"Inspector", 32, true};
@@ -340,27 +346,75 @@ TEST_F(InspectorTest, GenericPanelsLeaveOutTheTypesWithPanelsOfTheirOwn)
     EXPECT_TRUE(Drawn({"Audio"}));
 }
 
-TEST_F(InspectorTest, ComponentPopupsListWhatTheEntityLacksOrHas)
+struct PopupCase
 {
-    const int entity = MakeEntity("Box");
-    Registry().AddComponent<PickingComponent>(entity);
-    Inspect(entity);
+    const char* mName;
+    bool mTwoSelected;
+    const char* mButton;
+    const char* mPopup;
+    // What the listing leaves out; for one entity also what it has (add) or lacks (remove).
+    std::vector<std::string> mLeftOut;
+    bool mOnlyWhatItHas;
+};
+
+TEST_F(InspectorTest, ComponentPopupTable)
+{
+    const PopupCase cases[] = {
+        {"add, one entity",
+         false,
+         "+ Add Component",
+         "Add component",
+         {"PickingComponent", "ParticleComponent"},
+         false},
+        {"remove, one entity",
+         false,
+         "- Remove Component",
+         "Remove component",
+         {"SelectedEntityComponent", "Transform", "EntityNameComponent", "PickingComponent"},
+         true},
+        {"add, two entities",
+         true,
+         "+ Add Component",
+         "Add component",
+         {"Transform", "SelectedEntityComponent", "PickingComponent", "ParticleComponent"},
+         false},
+        {"remove, two entities",
+         true,
+         "- Remove Component",
+         "Remove component",
+         {"SelectedEntityComponent", "Transform", "EntityNameComponent", "PickingComponent"},
+         false},
+    };
     const std::vector<std::string> all = AllComponentNames();
-
-    Click(At({"+ Add Component"}));
-    std::vector<std::string> expected;
-    for (const std::string& name : all)
-        if (name != "EntityNameComponent" && name != "Transform" && name != "PickingComponent" &&
-            name != "ParticleComponent" && name != "SelectedEntityComponent")
+    for (const PopupCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Registry().ClearEntities();
+        const int entity = MakeEntity("Box");
+        Registry().AddComponent<PickingComponent>(entity);
+        Registry().AddComponent<Flock>(entity);
+        if (c.mTwoSelected)
+        {
+            Registry().AddComponent<SelectedEntityComponent>(MakeEntity("Other"));
+            Registry().AddComponent<SelectedEntityComponent>(entity);
+            Frames(2);
+        }
+        else
+            Inspect(entity);
+        std::vector<std::string> expected;
+        for (const std::string& name : all)
+        {
+            const bool has = ListHas(name, entity);
+            if (std::find(c.mLeftOut.begin(), c.mLeftOut.end(), name) != c.mLeftOut.end())
+                continue;
+            if (!c.mTwoSelected && has != c.mOnlyWhatItHas)
+                continue;
             expected.push_back(name);
-    EXPECT_EQ(PopupItems("Add component", all), expected);
-    TapKey(VK::Escape);
-
-    Registry().AddComponent<Flock>(entity);
-    Frame();
-    Click(At({"- Remove Component"}));
-    EXPECT_EQ(PopupItems("Remove component", all), (std::vector<std::string>{"Flock"}));
-    TapKey(VK::Escape);
+        }
+        Click(At({c.mButton}));
+        EXPECT_EQ(PopupItems(c.mPopup, all), expected);
+        TapKey(VK::Escape);
+    }
 }
 
 TEST_F(InspectorTest, AddedBodiesAreBuiltAndTwoDItemsLoseTheirPickingBox)
