@@ -374,7 +374,22 @@ TEST_F(WorldOutlinerTest, DoubleClickEasesTheCameraToTheEntity)
     EXPECT_FLOAT_EQ(control.mTargetPosition.z, 25.0f);
     EXPECT_FLOAT_EQ(control.mCurrentPosition.x, -30.0f);
     EXPECT_FLOAT_EQ(control.mCurrentPosition.y, 7.0f);
+
     control.mEasing = false;
+}
+
+TEST_F(WorldOutlinerTest, ADoubleClickWithLeftCtrlHeldOnlySelects)
+{
+    const Ids e = MakeTree({-1});
+    auto& control = TolvekEditor::CameraControl::GetInstance();
+    control.mEasing = false;
+    Frame();
+    const ImVec2 node = Node(0);
+    Key(TolvekEngine::Platform::VK::LControl, true);
+    DoubleClick(node);
+    Key(TolvekEngine::Platform::VK::LControl, false);
+    Frame();
+    EXPECT_FALSE(control.mEasing);
 }
 
 struct DropCase
