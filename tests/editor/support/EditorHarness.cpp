@@ -74,6 +74,8 @@ EditorHarness::EditorHarness()
     options.mEditor = true;
     options.mWidth = kWidth;
     options.mHeight = kHeight;
+    // A layout the source tree may hold from a run of the editor there would move the windows.
+    options.mRemove = {"Assets/Settings/imgui.ini"};
     GameHarness::SetStartOptions(options);
     mGame = &GameHarness::Get();
     mAtStart.mEditor = App().mEditor;

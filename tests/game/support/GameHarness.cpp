@@ -69,6 +69,8 @@ GameHarness& GameHarness::Get()
 GameHarness::GameHarness()
 {
     CopyFromSource("Assets");
+    for (const std::string& file : gStartOptions.mRemove)
+        std::filesystem::remove(Root() / file);
     std::string settings =
         HarnessSettings("MainMenu.scene", gStartOptions.mWidth, gStartOptions.mHeight);
     if (gStartOptions.mEditor)

@@ -69,6 +69,8 @@ public:
         bool mEditor = false;
         int mWidth = kGameWidth;
         int mHeight = kGameHeight;
+        // Files of the copied Assets removed before the start (relative to the root, with '/').
+        std::vector<std::string> mRemove;
     };
     static void SetStartOptions(const StartOptions& options);
 
