@@ -7,6 +7,8 @@
 #include "editor/MyConsoleSink.h"
 #include "editor/SettingsWindow.h"
 #include "editor/ToolWindow.h"
+#include "editor/inspector/Inspector.h"
+#include "editor/outliner/WorldOutliner.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/FileUtilities.h"
@@ -55,6 +57,20 @@ const std::vector<WindowRow>& WindowTable()
          0x2000,
          {260.0f, 520.0f, 760.0f, 200.0f},
          &Make<Console>},
+        {"Inspector",
+         "Inspector",
+         EditorManager::kPropertiesGroup,
+         true,
+         0,
+         {1020.0f, 20.0f, 260.0f, 700.0f},
+         &Make<Inspector>},
+        {"WorldOutliner",
+         "World Outliner",
+         EditorManager::kPropertiesGroup,
+         true,
+         0,
+         {0.0f, 20.0f, 260.0f, 700.0f},
+         &Make<WorldOutliner>},
         {"ToolWindow",
          "Tools",
          EditorManager::kToolsGroup,
