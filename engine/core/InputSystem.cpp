@@ -103,6 +103,7 @@ bool InputSystem::IsKeyDown(int virtualKey)
 {
     const bool down = ValidKey(virtualKey) && Platform::IsVirtualKeyDown(virtualKey);
     mPadActive = !down;
+    mKeyUp = !down;
     if (!Platform::HasKeyboardFocus())
         return false;
     return down;
@@ -122,18 +123,24 @@ bool InputSystem::IsKeyPressed(int virtualKey)
     if (!ValidKey(virtualKey))
     {
         mPadActive = true;
+        mKeyUp = true;
         return false;
     }
     mPadActive = !PressEdge(virtualKey);
     Refresh(virtualKey);
+    mKeyUp = !PressEdge(virtualKey);
     return PressEdge(virtualKey);
 }
 
 bool InputSystem::IsKeyReleased(int virtualKey)
 {
     if (!ValidKey(virtualKey))
+    {
+        mKeyUp = true;
         return false;
+    }
     Refresh(virtualKey);
+    mKeyUp = !PressEdge(virtualKey);
     return ReleaseEdge(virtualKey);
 }
 
@@ -142,6 +149,7 @@ bool InputSystem::IsMouseReleased()
     for (int button : {Platform::VK::LButton, Platform::VK::RButton, Platform::VK::MButton})
     {
         Refresh(button);
+        mKeyUp = !PressEdge(button);
         if (ReleaseEdge(button))
             return true;
     }
@@ -153,6 +161,7 @@ bool InputSystem::IsDoubleClick()
     const int button = Platform::VK::LButton;
     mPadActive = !PressEdge(button);
     Refresh(button);
+    mKeyUp = !PressEdge(button);
     if (!PressEdge(button))
         return false;
     const int32_t now = mClickClock();

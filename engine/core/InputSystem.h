@@ -73,6 +73,11 @@ public:
     float2 mPreviousMousePosition;
     float2 mGameMousePosition;
     bool mConfirm = false;
+    // Whether the most recent input test answered "not newly down": every per-key cache test
+    // (not newly pressed), IsKeyDown (the key is up) and the scripts' input-map tests (the
+    // tested value) overwrite it. So a key test that fired, or a pad test that did not, leaves
+    // it false, and prompts follow the device last used.
+    bool mKeyUp = true;
 
 private:
     friend class Singleton<InputSystem>;

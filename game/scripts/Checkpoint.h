@@ -13,12 +13,16 @@ struct Checkpoint
 {
     explicit Checkpoint(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // Back to waiting for the player.
+    void Init(TolvekEngine::EntityRegistry*) { mChanging = false; }
+    // The player inside the volume starts the fade-out; once started, the change goes on
+    // every frame until the scene is replaced.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
     int mOwner;
     FixedString64 mNextScene;
+    bool mChanging = false;
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

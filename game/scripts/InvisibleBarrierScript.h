@@ -13,7 +13,8 @@ public:
     explicit InvisibleBarrierScript(int owner) : mOwner(owner) {}
 
     void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // Stops every tagged body inside the volume: velocities, force and torque cleared.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
     int mOwner;

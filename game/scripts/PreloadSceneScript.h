@@ -14,14 +14,19 @@ class PreloadSceneScript
 public:
     explicit PreloadSceneScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // Queues the next scene's assets (no entity is made) for the scene manager to load one a
+    // frame, and starts the loading text from no character.
+    void Init(TolvekEngine::EntityRegistry* registry);
+    // Reveals one more character of the loading text every mSpeed seconds, from none again
+    // after the last; an empty text stays as it is.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
     int mOwner;
     FixedString128 mNextScene;
     int mLoadingEntity = -1;
     float mSpeed = 1.0f;
+    float mCountdown = 1.0f;
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

@@ -12,7 +12,9 @@ class TransitionOnInitScript
 public:
     explicit TransitionOnInitScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
+    // Starts the transition and the border as set, then places every 2D image and text again
+    // for the window's size.
+    void Init(TolvekEngine::EntityRegistry* registry);
     void Update(TolvekEngine::EntityRegistry*) {}
     void Exit(TolvekEngine::EntityRegistry*) {}
 

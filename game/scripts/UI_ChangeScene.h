@@ -13,9 +13,14 @@ struct UI_ChangeScene
 {
     explicit UI_ChangeScene(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // Back to waiting; the counted delay is kept.
+    void Init(TolvekEngine::EntityRegistry*) { mChanging = false; }
+    // A change under way goes on; else the key test, or the delay counted and then the fade.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
+    // Whether the selected key asks for the change this frame; "Any" also points mNextScene
+    // at the main menu.
+    bool KeyTest();
 
     int mOwner;
     EnumString mKey = EnumString::Shared(
@@ -25,6 +30,8 @@ struct UI_ChangeScene
     bool mAllowSkip = false;
     bool mAutoChangeScene = false;
     float mDelayTime = 0.0f;
+    bool mChanging = false;
+    float mElapsed = 0.0f;
 };
 
 // The saved members, in the order of their keys in scene and prefab files.
