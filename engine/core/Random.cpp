@@ -7,7 +7,15 @@ namespace TolvekEngine
 namespace
 {
 uint32_t gRandState = 1;
+
+// Seeded once from the random device: a device read costs some 25 us here, so seeding a fresh
+// engine for every draw made a burst of 100 particles take over 6 ms.
+std::mt19937& FloatGenerator()
+{
+    thread_local std::mt19937 generator{std::random_device{}()};
+    return generator;
 }
+} // namespace
 
 int Rand()
 {
@@ -22,11 +30,13 @@ void SeedRand(uint32_t seed)
 
 float RandomFloat(float a, float b)
 {
-    // Seeded once from the random device: a device read costs some 25 us here, so seeding a
-    // fresh engine for every draw made a burst of 100 particles take over 6 ms.
-    thread_local std::mt19937 generator{std::random_device{}()};
-    const auto u = static_cast<float>(generator());
+    const auto u = static_cast<float>(FloatGenerator()());
     return a + (b - a) * (u / 4294967296.0f);
+}
+
+void SeedRandomFloat(uint32_t seed)
+{
+    FloatGenerator().seed(seed);
 }
 
 } // namespace TolvekEngine

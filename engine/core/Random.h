@@ -18,4 +18,8 @@ void SeedRand(uint32_t seed);
 // thread from the random device; may equal b through float rounding.
 float RandomFloat(float a, float b);
 
+// Restarts this thread's RandomFloat sequence from the seed, so that a run repeats; the program
+// never calls it, tests do.
+void SeedRandomFloat(uint32_t seed);
+
 } // namespace TolvekEngine

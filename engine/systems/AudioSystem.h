@@ -58,6 +58,21 @@ struct AudioSystem : public Singleton<AudioSystem>
     void PlaySoundOnChannel(const std::string& path, Platform::Audio::Channel& channel, int g,
                             bool loop);
 
+    // The operations of the game scripts on the channel of one sound slot. A slot without a
+    // channel (row or slot out of range, or a sound type that is no group) answers false and
+    // changes nothing; a stale channel likewise.
+    // Whether the slot's channel is playing; a paused channel counts as playing.
+    bool IsSlotPlaying(Audio& audio, int slot);
+    // Stops the slot's channel.
+    void StopSlot(Audio& audio, int slot);
+    // Stops the slot's channel and plays the slot again from its start.
+    void RestartSlot(Audio& audio, int slot);
+    // Pauses or resumes the slot's channel.
+    void PauseSlot(Audio& audio, int slot, bool paused);
+    // Stores the slot's personal volume (slots 0 to 9) and sets it on the channel when the
+    // component has a row.
+    void SetSlotVolume(Audio& audio, int slot, float volume);
+
     // The oldest freed slot id, else the next never-used one (the table grows to hold it).
     int AllocateAudioSlot();
     // Gives a slot id back; it is handed out again before any new one. Negative ids are ignored.

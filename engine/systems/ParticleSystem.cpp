@@ -326,6 +326,11 @@ int ParticleSystem::SpawnParticle(const EmitterComponent& emitter)
 int ParticleSystem::SpawnEmitter(const float3& position, const EmitterComponent& settings,
                                  const float3& rotation)
 {
+    // The arguments may live in the lists this adds to (a script passes its own emitter and
+    // position): copied before the first add, whose growth would leave them dangling.
+    const float3 place = position;
+    const float3 degrees = rotation;
+    const EmitterComponent preset = settings;
     EntityRegistry& registry = Registry();
     const int id = registry.CreateEntity();
     if (id < 0)
@@ -335,12 +340,12 @@ int ParticleSystem::SpawnEmitter(const float3& position, const EmitterComponent&
     registry.AddComponent<EntityNameComponent>(id);
 
     Transform& transform = registry.GetComponent<Transform>(id);
-    transform.mPosition = position;
-    transform.mRotation = rotation;
-    EulerDegreesToQuat(rotation, transform.mQuat);
+    transform.mPosition = place;
+    transform.mRotation = degrees;
+    EulerDegreesToQuat(degrees, transform.mQuat);
     transform.mDirty = true;
 
-    registry.GetComponent<EmitterComponent>(id) = settings;
+    registry.GetComponent<EmitterComponent>(id) = preset;
     registry.GetComponent<EntityNameComponent>(id).mName = "Emitter type 1";
     return id;
 }

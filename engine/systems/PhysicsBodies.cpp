@@ -382,6 +382,97 @@ bool RigidBody::IsMoving() const
     return state != ISLAND_SLEEPING && state != DISABLE_SIMULATION;
 }
 
+float3 RigidBody::GetVelocity() const
+{
+    const btRigidBody* body = OwnBody();
+    if (body == nullptr)
+        return float3{};
+    if (mIsKinematic)
+        return mKinematicVelocity;
+    return FromBullet(body->getLinearVelocity());
+}
+
+void RigidBody::SetWorldOrigin(const float3& origin)
+{
+    btRigidBody* body = OwnBody();
+    if (body == nullptr || !AcceptVector(*this, origin, "RigidBody::SetWorldOrigin"))
+        return;
+    PhysicsSystem::GetInstance().ForgetBodyPlacement(mOwnerID);
+    // The step interpolates from the interpolation transform and writes the motion state from
+    // it: all three move, or the body would be pulled back (or drawn) where it was.
+    body->getWorldTransform().setOrigin(ToBullet(origin));
+    btTransform interpolation = body->getInterpolationWorldTransform();
+    interpolation.setOrigin(ToBullet(origin));
+    body->setInterpolationWorldTransform(interpolation);
+    if (body->getMotionState() != nullptr)
+    {
+        btTransform state;
+        body->getMotionState()->getWorldTransform(state);
+        state.setOrigin(ToBullet(origin));
+        body->getMotionState()->setWorldTransform(state);
+    }
+}
+
+bool RigidBody::GetCollisionFilter(int& group, int& mask) const
+{
+    const btRigidBody* body = OwnBody();
+    if (body == nullptr || body->getBroadphaseHandle() == nullptr)
+        return false;
+    group = body->getBroadphaseHandle()->m_collisionFilterGroup;
+    mask = body->getBroadphaseHandle()->m_collisionFilterMask;
+    return true;
+}
+
+void RigidBody::SetCollisionFilter(int group, int mask)
+{
+    btRigidBody* body = OwnBody();
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    if (body == nullptr || body->getBroadphaseHandle() == nullptr || physics.mWorld == nullptr)
+        return;
+    btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+    if (proxy->m_collisionFilterGroup == group && proxy->m_collisionFilterMask == mask)
+        return;
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    // The broadphase tests the filter only when a pair is made: a new proxy drops the pairs of
+    // the old one and makes the overlaps the new filter lets through at once.
+    physics.mWorld->refreshBroadphaseProxy(body);
+}
+
+bool RigidBody::HasNoContactResponse() const
+{
+    const btRigidBody* body = OwnBody();
+    return body != nullptr &&
+           (body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+void RigidBody::SetNoContactResponse(bool on)
+{
+    btRigidBody* body = OwnBody();
+    if (body == nullptr)
+        return;
+    const int flags = body->getCollisionFlags();
+    body->setCollisionFlags(on ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                               : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+float RigidBody::GetHalfHeight() const
+{
+    const btRigidBody* body = OwnBody();
+    if (body == nullptr)
+        return 0.0f;
+    const auto* shape = dynamic_cast<const btConvexInternalShape*>(body->getCollisionShape());
+    if (shape == nullptr)
+        return 0.0f;
+    return shape->getImplicitShapeDimensions().y() + shape->getMargin();
+}
+
+void RigidBody::ClearForces()
+{
+    if (btRigidBody* body = OwnBody())
+        body->clearForces();
+}
+
 // ---------------------------------------------------------------------------------------------
 // GhostObject
 
@@ -453,6 +544,14 @@ std::vector<int> GhostObject::GetOverlappingEntities() const
             entities.push_back(other->getUserIndex());
     }
     return entities;
+}
+
+float3 GhostObject::GetOrigin() const
+{
+    const btGhostObject* ghost = OwnGhost();
+    if (ghost == nullptr)
+        return OffSet;
+    return FromBullet(ghost->getWorldTransform().getOrigin());
 }
 
 GhostAabb GhostObject::GetAabb() const

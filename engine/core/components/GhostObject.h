@@ -58,6 +58,8 @@ public:
     std::vector<int> GetOverlappingEntities() const;
     // The shape's own box at the ghost's world transform; zero bounds without a ghost.
     GhostAabb GetAabb() const;
+    // The ghost's world origin; OffSet alone without a ghost.
+    float3 GetOrigin() const;
     // The Bullet ghost when it belongs to this owner, else null.
     btGhostObject* OwnGhost() const;
 

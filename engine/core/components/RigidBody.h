@@ -39,6 +39,25 @@ public:
     void Stop();
     // Kinematic: a stored velocity; otherwise awake and simulated.
     bool IsMoving() const;
+    // Kinematic: the stored velocity; otherwise the body's linear velocity; (0,0,0) without a
+    // body.
+    float3 GetVelocity() const;
+    // Puts the body's centre (not the Transform's position: mOffset is the caller's) at the
+    // point, keeping its rotation and velocity.
+    void SetWorldOrigin(const float3& origin);
+    // The broadphase group and mask; false (both left untouched) without a body in the world.
+    bool GetCollisionFilter(int& group, int& mask) const;
+    // New broadphase group and mask. The body's present pairs are dropped and found again
+    // under the new filter, so the filter holds from the next step.
+    void SetCollisionFilter(int group, int mask);
+    // Whether other bodies pass through this one (Bullet's no-contact-response flag); false
+    // without a body.
+    bool HasNoContactResponse() const;
+    void SetNoContactResponse(bool on);
+    // The shape's half height (its y half-dimension) plus its margin; 0 without a body.
+    float GetHalfHeight() const;
+    // Zeroes the accumulated force and torque, leaving the velocity.
+    void ClearForces();
     // The Bullet body when it belongs to this owner, else null.
     btRigidBody* OwnBody() const;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace TolvekEngine;
 
 TEST(Random, TheClassicFifteenBitSequence)
@@ -28,4 +30,20 @@ TEST(Random, RandomFloatStaysInItsRange)
         EXPECT_GE(r, -2.0f);
         EXPECT_LE(r, 3.0f);
     }
+}
+
+TEST(Random, SeedRandomFloatRepeatsTheTwisterSequence)
+{
+    SeedRandomFloat(5489);
+    // The first draw of the standard twister at its reference seed.
+    EXPECT_EQ(RandomFloat(0.0f, 1.0f), static_cast<float>(3499211612u) / 4294967296.0f);
+    std::vector<float> first;
+    SeedRandomFloat(7);
+    for (int i = 0; i < 20; ++i)
+        first.push_back(RandomFloat(-1.0f, 1.0f));
+    SeedRandomFloat(7);
+    for (float value : first)
+        EXPECT_EQ(RandomFloat(-1.0f, 1.0f), value);
+    SeedRandomFloat(8);
+    EXPECT_NE(RandomFloat(-1.0f, 1.0f), first[0]) << "another seed, another sequence";
 }

@@ -678,6 +678,33 @@ TEST_F(Particles, SpawnEmitterCopiesTheSettingsAtTheGivenPlace)
     EXPECT_EQ(System().SpawnEmitter(float3{}, settings, float3{}), -1);
 }
 
+TEST_F(Particles, SpawnEmitterTakesSettingsAndPlaceFromTheListsItGrows)
+{
+    // A script passes its own emitter and Transform position; both lists are full, so the
+    // new emitter's adds move every value.
+    auto transforms = Registry().GetComponentList<Transform>();
+    auto emitters = Registry().GetComponentList<EmitterComponent>();
+    int source = -1;
+    while (source < 0 || emitters->mData.size() < emitters->mData.capacity())
+    {
+        source = Place(float3{7.0f, 8.0f, 9.0f});
+        Registry().AddComponent<EmitterComponent>(source);
+    }
+    while (transforms->mData.size() < transforms->mData.capacity())
+        Place(float3{});
+    ASSERT_LT(Registry().GetLiveCount(), kMaxEntities - 1);
+    EmitterOf(source).particleMaterialName = "RED_PBR";
+    EmitterOf(source).numOfParticlesPerInterval = 10;
+    const size_t capacity = emitters->mData.capacity();
+    const int id =
+        System().SpawnEmitter(TransformOf(source).mPosition, EmitterOf(source), float3{});
+    ASSERT_GE(id, 0);
+    EXPECT_GT(emitters->mData.capacity(), capacity) << "the list grew under the arguments";
+    ExpectNear(TransformOf(id).mPosition, float3{7.0f, 8.0f, 9.0f}, 0.0f);
+    EXPECT_EQ(EmitterOf(id).particleMaterialName, "RED_PBR");
+    EXPECT_EQ(EmitterOf(id).numOfParticlesPerInterval, 10);
+}
+
 TEST_F(Particles, EveryEmitterGetsAPurplePointAndNonSpheresARay)
 {
     // Points are outlined as seen from engine camera 0, which must stand apart from them.
