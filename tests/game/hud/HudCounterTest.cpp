@@ -2,6 +2,7 @@
 
 #include "game/scripts/GUIScript.h"
 #include "tests/game/switches/LevelFixture.h"
+#include "tests/support/ShellSupport.h"
 
 #include <cmath>
 
@@ -15,9 +16,12 @@ constexpr float kRatio = 1.1f;
 class HudCounters : public LevelFixture
 {
 protected:
+    // In an empty folder: the counter materials' textures need a GL context this test has not
+    // got, so none are found (their absence is only logged).
     void SetUp() override
     {
         LevelFixture::SetUp();
+        mCwd = std::make_unique<TolvekTest::ScopedWorkingDirectory>(mDir.Path());
         mHud = Place(float3{});
         for (int counter = 0; counter < 3; ++counter)
         {
@@ -45,6 +49,8 @@ protected:
         return Registry().GetComponent<TextComponent>(mTexts[counter]).text.c_str();
     }
 
+    TolvekTest::TempDir mDir;
+    std::unique_ptr<TolvekTest::ScopedWorkingDirectory> mCwd;
     int mHud = -1;
     int mImages[3] = {};
     int mTexts[3] = {};

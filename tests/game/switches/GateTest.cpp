@@ -123,7 +123,9 @@ TEST_F(Gates, TravelByDistanceAndAxis)
         for (int axis = 0; axis < 3; ++axis)
         {
             if (axis != c.mDirection)
+            {
                 EXPECT_FLOAT_EQ(moved[axis], 0.0f);
+            }
         }
     }
 }
