@@ -1,0 +1,384 @@
+#!/usr/bin/env python3
+"""Writes the cell prefabs (Assets/Archetypes/) and the levels built from them
+(Assets/Scene/), as the engine's scene writer lays them out. Every component is written with
+all its saved members, in their saved order, so that a file reads the same as one the editor
+saved. Run from the repository root.
+
+The builders below (entity, transform, render, body, ...) take the values that differ from a
+component's defaults; a level is a function returning its entities. A later section of a level
+adds its entities to that function, with ids from the range the level leaves free."""
+
+import json
+import math
+import os
+import struct
+
+ARCHETYPES = os.path.join("Assets", "Archetypes")
+SCENES = os.path.join("Assets", "Scene")
+
+MODELS = "Assets\\GameAssets\\Models\\"
+MATERIALS = "Assets\\GameAssets\\Materials\\"
+SOUNDS = "Assets\\GameAssets\\Sounds\\"
+
+# The built-in models are normalised: the cube's edge and the cylinder's height are 2 / sqrt(3)
+# and a ball's radius is 1 / sqrt(3). A body shaped like its model uses these half sizes.
+UNIT = 1.0 / math.sqrt(3.0)
+EDGE = 2.0 * UNIT
+
+TAGS = ["None", "Camera", "RBC", "Platelet", "WBC", "Floor", "Slope", "Player"]
+SHAPES = {"Box": 0, "Sphere": 1, "Capsule": 2, "Cone": 3, "Cylinder": 4}
+SOUND_TYPES = {"Music": 0, "SFX": 1, "AMBIENCE": 2, "2DSFX": 3}
+LIGHT_TYPES = {"Point_Light": 0, "Directional_Light": 1, "Spot_Light": 2}
+
+
+# --- values ----------------------------------------------------------------------------------
+
+def f32(value):
+    """A float member: the 32-bit float the engine holds, widened to double."""
+    return struct.unpack("<f", struct.pack("<f", float(value)))[0]
+
+
+def vec(*values):
+    return {k: f32(v) for k, v in zip("xyzw", values)}
+
+
+def option(index):
+    return {"selectedIndex": index}
+
+
+# --- components, each with all its saved members in saved order ------------------------------
+
+def name(text):
+    return {"mName": text}
+
+
+def transform(position, rotation=(0, 0, 0), scale=(1, 1, 1)):
+    return {"mPosition": vec(*position), "mRotation": vec(*rotation), "mScale": vec(*scale)}
+
+
+def render(model, material):
+    return {"mName": model, "mRenderTypeEnum": option(0), "mMaterialName": material,
+            "mIsAdditive": False, "mIsAffectedByLight": True, "mForceNotActive": False,
+            "mAlpha": f32(1.0)}
+
+
+def body(shape, mass=0.0, offset=(0, 0, 0), radius=0.0, height=0.0,
+         half_extent=(0.5, 0.5, 0.5), damping=0.0, restitution=0.0):
+    return {"mOffset": vec(*offset), "mMass": f32(mass), "mDamping": f32(damping),
+            "mRestitution": f32(restitution), "mShapeType": option(SHAPES[shape]),
+            "mRadius": f32(radius), "mHeight": f32(height), "mHalfExtent": vec(*half_extent),
+            "mGravity": True, "mIsKinematic": False, "mInvisWall": False}
+
+
+def ghost(shape, half_extent=(0.5, 0.5, 0.5), offset=(0, 0, 0), radius=0.0, height=0.0):
+    return {"OffSet": vec(*offset), "ShapeType": option(SHAPES[shape]), "Radius": f32(radius),
+            "Height": f32(height), "HalfExtent": vec(*half_extent)}
+
+
+def tags(tag):
+    return {"mTag": option(TAGS.index(tag)), "mName": tag}
+
+
+def light(kind, direction=(0, -1, -1), color=(1, 1, 1), intensity=50.0, ambient=0.1,
+          diffuse=0.1, specular=0.1, max_dist=100.0):
+    return {"color": vec(*color), "maxDist": f32(max_dist),
+            "lightTypeEnum": option(LIGHT_TYPES[kind]), "isActive": True,
+            "ambient": f32(ambient), "diffuse": f32(diffuse), "specular": f32(specular),
+            "intensity": f32(intensity), "direction": vec(*direction),
+            "cutOffDegree": f32(25.0), "generateShadow": False}
+
+
+def camera(active, follow, pitch, front, fov=45.0, min_pitch=-90.0, max_pitch=90.0,
+           angle=0.0):
+    return {"mWorldUp": option(0), "mFollowDist": f32(follow), "mIsActive": active,
+            "mSensitivity": f32(1.0), "mFov": f32(fov), "mNear": f32(0.1), "mFar": f32(1000.0),
+            "mFogDensity": f32(0.01), "mFogColor": vec(0, 1, 1, 1), "mFogIsActive": False,
+            "mFogIsCalcPerVertex": False, "mUseMainScreen": True, "mMinX": 0, "mMinY": 0,
+            "mMaxX": 1920, "mMaxY": 1080, "mPitch": f32(pitch), "mMinPitch": f32(min_pitch),
+            "mMaxPitch": f32(max_pitch), "mAngleAroundPlayer": f32(angle),
+            "mMinAngle": f32(-180.0), "mMaxAngle": f32(180.0), "mFront": vec(*front)}
+
+
+def audio(slots):
+    """slots: one (file name below the sounds folder, sound type) per slot in use; None leaves
+    a slot empty."""
+    files, types = [], []
+    for slot in slots:
+        files.append(SOUNDS + slot[0] if slot else "")
+        types.append(option(SOUND_TYPES[slot[1]] if slot else 0))
+    pad = 10 - len(slots)
+    return {"mAudioUsed": len(slots),
+            "mSoundType": types + [option(0)] * pad,
+            "mPersonalVol": [f32(1.0)] * 10,
+            "mLoop": [False] * 10,
+            "mSounds": files + [""] * pad,
+            "mPitch": [f32(1.0)] * 10,
+            "mMin": [f32(2.0)] * 10,
+            "mMax": [f32(40.0)] * 10,
+            "mFrequency": [f32(0.0)] * 10,
+            "mReverb": [f32(0.0)] * 10}
+
+
+def ai_state():
+    return {"mAIState": option(0), "mAIPrevState": option(0), "mDeployedSwitchID": -1}
+
+
+# The order in which the registry lists its component types, which the writer follows.
+COMPONENT_ORDER = ["EntityNameComponent", "Transform", "RenderComponent", "Render2DComponent",
+                   "AnimationComponent", "SkeletalAnimationComponent", "RigidBody",
+                   "GhostObject", "EmitterComponent", "ParticleComponent", "Tags",
+                   "LightComponent", "CameraComponent", "InstanceMeshComponent",
+                   "TextComponent", "NavMeshBoxVolume", "Audio", "ButtonComponent",
+                   "AIStateComponent", "Flock", "SelectedEntityComponent", "PickingComponent"]
+
+
+def entity(eid, components, scripts=None, prefab=None, children=None, root=True):
+    """An entity record: components by type name (any order here; written in the registry's),
+    scripts by class name. Every entity gets a PickingComponent, as the post-load set-up gives
+    one to every entity anyway."""
+    components = dict(components)
+    components.setdefault("PickingComponent", {})
+    unknown = set(components) - set(COMPONENT_ORDER)
+    assert not unknown, unknown
+    record = {"eId": eid}
+    for key in COMPONENT_ORDER:
+        if key in components:
+            record[key] = components[key]
+    record["EntityScripts"] = scripts or {}
+    if prefab:
+        record["PrefabName"] = prefab
+    if root or children:
+        record["Child"] = children or []
+    return record
+
+
+# --- the cells -------------------------------------------------------------------------------
+
+# The cells rest on a ball-shaped body. Sizes are world sizes: the body's radius, the model's
+# scale. A red cell is a disc lying flat (its model 1.37 across and 0.51 thick before scaling);
+# its ball is raised by mOffset so that the disc rests on the ground.
+RBC_SCALE = 0.7
+RBC_RADIUS = 0.4
+RBC_HALF_THICKNESS = 0.256307 * RBC_SCALE
+WBC_RADIUS = 0.6
+PLATELET_RADIUS = 0.3
+
+CELL_RUN = ("Cell_Run.wav", "SFX")
+CELL_LAND = ("Cell_Land.wav", "SFX")
+
+
+def cell_kinds():
+    """name -> (model, material, tag, scale, body, sounds, resting height of the Transform)."""
+    rbc_offset = RBC_RADIUS - RBC_HALF_THICKNESS
+    return {
+        "RBC_Baby": ("Vox_RedBloodCell", "RED_PBR", "RBC", RBC_SCALE,
+                     body("Sphere", mass=1.0, radius=RBC_RADIUS / RBC_SCALE,
+                          offset=(0, rbc_offset, 0)),
+                     [CELL_RUN, CELL_LAND], RBC_HALF_THICKNESS),
+        "WBC": ("Vox_Sphere", "WHITE_PBR", "WBC", WBC_RADIUS / UNIT,
+                body("Sphere", mass=1.0, radius=UNIT),
+                [CELL_RUN, CELL_LAND, ("WBC_Voice1.wav", "SFX"), ("WBC_Voice2.wav", "SFX")],
+                WBC_RADIUS),
+        "Platelets": ("Vox_Sphere", "PURPLE_PBR", "Platelet", PLATELET_RADIUS / UNIT,
+                      body("Sphere", mass=1.0, radius=UNIT),
+                      [CELL_RUN, CELL_LAND], PLATELET_RADIUS),
+    }
+
+
+def cell_entity(eid, kind, entity_name, position_xz=(0, 0), floor_y=0.0, root=True, prefab=None):
+    model, material, tag, scale, rigid, sounds, rest = cell_kinds()[kind]
+    # A hair above the ground, so that the first step finds no overlap to push out of.
+    position = (position_xz[0], floor_y + rest + 0.01, position_xz[1])
+    return entity(eid, {
+        "EntityNameComponent": name(entity_name),
+        "Transform": transform(position, scale=(scale, scale, scale)),
+        "RenderComponent": render(model, material),
+        "RigidBody": rigid,
+        "Tags": tags(tag),
+        "Audio": audio(sounds),
+        "AIStateComponent": ai_state(),
+        "Flock": {},
+    }, scripts={"CellBehaviourScript": {"Speed": f32(5.0), "SprintSpeed": f32(10.0)}},
+        prefab=prefab, root=root)
+
+
+def model_entry(model_id):
+    return {"modelId": model_id, "modelPath": MODELS + model_id + ".model"}
+
+
+def material_entry(material_id):
+    return {"materialId": material_id, "materialPath": MATERIALS + material_id + ".material"}
+
+
+def write_prefabs():
+    os.makedirs(ARCHETYPES, exist_ok=True)
+    for kind, (model, material, *_rest) in cell_kinds().items():
+        prefab = {"Models": [model_entry(model)], "Materials": [material_entry(material)],
+                  "Animators": [], "ArcheActor": cell_entity(0, kind, kind)}
+        write_json(os.path.join(ARCHETYPES, kind + ".prefab"), prefab)
+
+
+# --- the level pieces ------------------------------------------------------------------------
+
+def block(eid, entity_name, low, high, material):
+    """A static box from corner low to corner high, drawn with the cube model."""
+    centre = tuple((a + b) / 2 for a, b in zip(low, high))
+    scale = tuple((b - a) / EDGE for a, b in zip(low, high))
+    return entity(eid, {
+        "EntityNameComponent": name(entity_name),
+        "Transform": transform(centre, scale=scale),
+        "RenderComponent": render("cube", material),
+        "RigidBody": body("Box", half_extent=(UNIT, UNIT, UNIT)),
+    })
+
+
+def nav_volume(eid, entity_name, low, high):
+    centre = tuple((a + b) / 2 for a, b in zip(low, high))
+    half = tuple((b - a) / 2 for a, b in zip(low, high))
+    return entity(eid, {
+        "EntityNameComponent": name(entity_name),
+        "Transform": transform(centre),
+        "GhostObject": ghost("Box", half_extent=half),
+        "NavMeshBoxVolume": {"mNumberOfWalkableAreas": 0},
+    })
+
+
+def orbit(target, yaw, pitch, distance):
+    """Where the camera script puts an orbiting camera, and the Transform angles that point a
+    camera's front at the target until a script takes the camera over."""
+    p, y = math.radians(pitch), math.radians(yaw)
+    horizontal = math.cos(p) * distance
+    position = (target[0] - math.sin(y) * horizontal, target[1] + math.sin(p) * distance,
+                target[2] - math.cos(y) * horizontal)
+    front = tuple(t - c for t, c in zip(target, position))
+    length = math.sqrt(sum(c * c for c in front))
+    front = tuple(c / length for c in front)
+    # The front a camera takes from its Transform: (cos y cos x, sin x, sin y cos x).
+    angles = (math.degrees(math.asin(front[1])), math.degrees(math.atan2(front[2], front[0])), 0)
+    return position, angles, front
+
+
+PLAYER_SOUNDS = [("Player_Aim.wav", "2DSFX"), ("Player_Airborne.wav", "2DSFX"),
+                 ("Player_Steps.wav", "2DSFX"), ("Player_Throw.wav", "2DSFX"), None,
+                 ("Player_Voice1.wav", "2DSFX"), ("Player_Voice2.wav", "2DSFX"),
+                 ("Player_Voice3.wav", "2DSFX"), ("Player_Voice4.wav", "2DSFX"),
+                 ("Player_Voice5.wav", "2DSFX")]
+
+# The player stands 2 high on a capsule of radius 0.5, drawn with the cylinder model.
+PLAYER_SCALE = (0.5 / UNIT, 2.0 / EDGE, 0.5 / UNIT)
+
+
+def player_and_cameras(ids, position):
+    player_id, wide_id, aim_id, main_id = ids
+    wide = orbit(position, 0.0, 25.0, 12.0)
+    aim = orbit(position, 0.0, 20.0, 7.0)
+    player = entity(player_id, {
+        "EntityNameComponent": name("Player"),
+        "Transform": transform(position, scale=PLAYER_SCALE),
+        "RenderComponent": render("cylinder", "PLAYER_PBR"),
+        # Scaled with the Transform: radius 0.5, a cylinder part of 1.
+        "RigidBody": body("Capsule", mass=10.0, radius=0.5 / PLAYER_SCALE[0],
+                          height=1.0 / PLAYER_SCALE[1]),
+        # Cells inside this box are touched (recruited) by the player.
+        "GhostObject": ghost("Box", half_extent=(1.0, 1.2, 1.0)),
+        "Tags": tags("Player"),
+        "Audio": audio(PLAYER_SOUNDS),
+    }, scripts={"PlayerControllerScript": {
+        "wideCamera": wide_id, "aimCamera": aim_id, "mainCamera": main_id,
+        "mouseMvmtSensitivity": vec(1, 1), "lerpMaxDist": f32(3.0), "guiMain": -1,
+        "playerSpeed": f32(8.0), "minAimDist": f32(5.0), "maxAimDist": f32(20.0),
+        "minAimAngle": f32(-30.0), "maxAimAngle": f32(30.0)}})
+
+    def camera_entity(eid, entity_name, placed, active, follow, pitch, scripts=None):
+        where, angles, front = placed
+        return entity(eid, {
+            "EntityNameComponent": name(entity_name),
+            "Transform": transform(where, rotation=angles),
+            "CameraComponent": camera(active, follow, pitch, front, fov=60.0, min_pitch=5.0,
+                                      max_pitch=60.0),
+        }, scripts=scripts)
+
+    return [player,
+            camera_entity(wide_id, "WideCamera", wide, True, 12.0, 25.0),
+            camera_entity(aim_id, "AimCamera", aim, False, 7.0, 20.0),
+            # The main camera blends between the other two; it carries the listener.
+            camera_entity(main_id, "MainCamera", wide, False, 12.0, 25.0,
+                          scripts={"PlayerCameraScript": {}})]
+
+
+# --- the levels ------------------------------------------------------------------------------
+
+def tutorial():
+    """The first level. The floor runs from x -12 to 12 and z -14 to 38 at height 0, every edge
+    open over the void. A step 2 high stands on it east of the start; a wall across z 14 to 15
+    has a doorway from x -2 to 2 (room for a gate). The area past the wall (z 15 to 38) is left
+    clear for the later sections: switches, a platform, a vent. Ids 0 to 14 are used; later
+    sections take ids from 20 on."""
+    start = (0.0, 1.01, -8.0)
+    entities = [
+        block(0, "Floor", (-12, -1, -14), (12, 0, 38), "FLOOR_PBR"),
+        block(1, "Step", (4, 0, -5), (12, 2, 5), "WALL_PBR"),
+        block(2, "Wall_West", (-12, 0, 14), (-2, 4, 15), "WALL_PBR"),
+        block(3, "Wall_East", (2, 0, 14), (12, 4, 15), "WALL_PBR"),
+        nav_volume(4, "NavVolume", (-12.5, -1, -14.5), (12.5, 5, 38.5)),
+        entity(5, {"EntityNameComponent": name("Light"),
+                   "Transform": transform((0, 20, 0)),
+                   "LightComponent": light("Directional_Light", direction=(0.35, -1.0, 0.55),
+                                           intensity=40.0, ambient=0.02, diffuse=0.2,
+                                           specular=0.05)}),
+    ]
+    entities += player_and_cameras((6, 7, 8, 9), start)
+    cells = [(10, "RBC_Baby", "RBC_1", (-3.0, -2.0)),
+             (11, "RBC_Baby", "RBC_2", (-1.5, -0.5)),
+             (12, "RBC_Baby", "RBC_3", (0.0, -2.5)),
+             (13, "WBC", "WBC_1", (2.5, -1.0)),
+             (14, "Platelets", "Platelet_1", (-4.5, 0.5))]
+    for eid, kind, entity_name, xz in cells:
+        entities.append(cell_entity(eid, kind, entity_name, xz, prefab=kind + ".prefab"))
+    return entities
+
+
+def scene(entities, background=(0.12, 0.02, 0.04, 1.0)):
+    prefabs, models, materials = set(), set(), set()
+    kinds = cell_kinds()
+    builtin = {"cube", "cylinder", "sphere"}
+
+    def walk(record):
+        if "PrefabName" in record:
+            prefabs.add(record["PrefabName"])
+        if "RenderComponent" in record:
+            model = record["RenderComponent"]["mName"]
+            if model not in builtin:
+                models.add(model)
+            materials.add(record["RenderComponent"]["mMaterialName"])
+        for child in record.get("Child", []):
+            walk(child)
+
+    for record in entities:
+        walk(record)
+    assert all(p[:-len(".prefab")] in kinds for p in prefabs)
+    return {
+        "Skybox": {"skyboxPath": "", "useSkybox": 0, "skyboxColor": vec(*background)},
+        "Prefabs": [{"prefabName": p, "prefabPath": "Assets\\Archetypes\\" + p}
+                    for p in sorted(prefabs)],
+        "Materials": [material_entry(m) for m in sorted(materials)],
+        "Models": [model_entry(m) for m in sorted(models)],
+        "Instance_Models": [],
+        "Animators": [],
+        "ECS": {"AllEntities": entities},
+    }
+
+
+def write_json(path, document):
+    with open(path, "w", newline="\n") as out:
+        out.write(json.dumps(document, indent=4))
+
+
+def main():
+    write_prefabs()
+    os.makedirs(SCENES, exist_ok=True)
+    write_json(os.path.join(SCENES, "Tutorial.scene"), scene(tutorial()))
+
+
+if __name__ == "__main__":
+    main()

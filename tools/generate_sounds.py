@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Writes the game's sound effects, 16-bit mono WAV files under Assets/GameAssets/Sounds/, from
+small synthesisers (standard library only). Every sound draws its noise from a generator seeded
+with its own name, so a rerun writes the same bytes. One row of SOUNDS per file; run from the
+repository root."""
+
+import math
+import os
+import random
+import struct
+import wave
+import zlib
+
+OUT = os.path.join("Assets", "GameAssets", "Sounds")
+RATE = 22050
+
+
+# --- building blocks -------------------------------------------------------------------------
+
+def silence(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def mix_into(target, source, at=0.0, gain=1.0):
+    start = int(at * RATE)
+    if len(target) < start + len(source):
+        target.extend([0.0] * (start + len(source) - len(target)))
+    for i, s in enumerate(source):
+        target[start + i] += s * gain
+    return target
+
+
+def envelope(samples, attack, release, curve=1.0):
+    """Linear attack over attack seconds, then a fall to 0 over the rest (curve > 1 falls
+    faster at first), and a short release so the sound ends at zero."""
+    n = len(samples)
+    a = max(1, int(attack * RATE))
+    r = max(1, int(release * RATE))
+    out = []
+    for i, s in enumerate(samples):
+        g = min(1.0, i / a)
+        if i >= a:
+            g = (1.0 - (i - a) / max(1, n - a)) ** curve
+        if i >= n - r:
+            g *= (n - i) / r
+        out.append(s * g)
+    return out
+
+
+def tone(seconds, start_hz, end_hz=None, shape="sine"):
+    """A tone gliding exponentially from start_hz to end_hz."""
+    end_hz = end_hz or start_hz
+    n = int(seconds * RATE)
+    phase = 0.0
+    out = []
+    for i in range(n):
+        t = i / max(1, n - 1)
+        hz = start_hz * (end_hz / start_hz) ** t
+        phase += 2.0 * math.pi * hz / RATE
+        if shape == "sine":
+            out.append(math.sin(phase))
+        elif shape == "triangle":
+            out.append(2.0 / math.pi * math.asin(math.sin(phase)))
+        else:  # a pulse train, the source of the voices
+            out.append(1.0 if (phase % (2.0 * math.pi)) < 0.6 else -0.15)
+    return out
+
+
+def noise(seconds, rng):
+    return [rng.uniform(-1.0, 1.0) for _ in range(int(seconds * RATE))]
+
+
+def low_pass(samples, hz):
+    k = 1.0 - math.exp(-2.0 * math.pi * hz / RATE)
+    y = 0.0
+    out = []
+    for s in samples:
+        y += k * (s - y)
+        out.append(y)
+    return out
+
+
+def sweep_low_pass(samples, start_hz, end_hz):
+    n = len(samples)
+    y = 0.0
+    out = []
+    for i, s in enumerate(samples):
+        hz = start_hz * (end_hz / start_hz) ** (i / max(1, n - 1))
+        y += (1.0 - math.exp(-2.0 * math.pi * hz / RATE)) * (s - y)
+        out.append(y)
+    return out
+
+
+def resonator(samples, hz, bandwidth):
+    """A two-pole band pass: one formant of a voice."""
+    r = math.exp(-math.pi * bandwidth / RATE)
+    c = 2.0 * r * math.cos(2.0 * math.pi * hz / RATE)
+    y1 = y2 = 0.0
+    out = []
+    for s in samples:
+        y = (1.0 - r) * s + c * y1 - r * r * y2
+        y2, y1 = y1, y
+        out.append(y)
+    return out
+
+
+def voice(seconds, pitch_from, pitch_to, formants):
+    """A short vowel: a gliding pulse train through formant resonators."""
+    source = tone(seconds, pitch_from, pitch_to, "pulse")
+    out = [0.0] * len(source)
+    for hz, bandwidth, gain in formants:
+        for i, s in enumerate(resonator(source, hz, bandwidth)):
+            out[i] += s * gain
+    return envelope(out, 0.02, 0.04, 1.5)
+
+
+def normalise(samples, peak):
+    top = max(1e-9, max(abs(s) for s in samples))
+    return [s * peak / top for s in samples]
+
+
+# --- the sounds ------------------------------------------------------------------------------
+
+def cell_run(rng):
+    # Quick soft pats: a cell scurrying after the player.
+    out = silence(0.42)
+    for k in range(4):
+        pat = envelope(low_pass(noise(0.07, rng), 1400.0), 0.004, 0.01, 2.5)
+        pat = [p + 0.5 * t for p, t in zip(pat, envelope(tone(0.07, 320.0 + 40 * k, 180.0),
+                                                         0.004, 0.01, 2.0))]
+        mix_into(out, pat, 0.02 + k * 0.1, 0.8 if k % 2 == 0 else 0.6)
+    return normalise(out, 0.6)
+
+
+def cell_land(rng):
+    # A squashy thump.
+    body = envelope(tone(0.3, 150.0, 55.0), 0.003, 0.05, 2.0)
+    splat = envelope(sweep_low_pass(noise(0.18, rng), 3000.0, 300.0), 0.002, 0.03, 3.0)
+    return normalise(mix_into(body, splat, 0.0, 0.7), 0.8)
+
+
+def white_cell_voice_1(rng):
+    return normalise(voice(0.32, 210.0, 260.0, [(700, 90, 1.0), (1200, 110, 0.6),
+                                                 (2600, 160, 0.2)]), 0.7)
+
+
+def white_cell_voice_2(rng):
+    return normalise(voice(0.38, 250.0, 170.0, [(450, 80, 1.0), (900, 100, 0.5),
+                                                 (2400, 150, 0.2)]), 0.7)
+
+
+def player_aim(rng):
+    # A rising charge while the throw is aimed.
+    hum = envelope(tone(0.5, 220.0, 440.0, "triangle"), 0.08, 0.08, 0.5)
+    air = envelope(sweep_low_pass(noise(0.5, rng), 400.0, 2500.0), 0.1, 0.08, 0.5)
+    return normalise(mix_into(hum, air, 0.0, 0.4), 0.5)
+
+
+def player_airborne(rng):
+    # Wind rushing past while the player flies up a vent.
+    n = noise(1.2, rng)
+    wind = sweep_low_pass(n, 500.0, 1500.0)
+    return normalise(envelope(wind, 0.2, 0.2, 0.6), 0.5)
+
+
+def player_steps(rng):
+    # Two soft steps, so that playing it again while walking keeps a steady pace.
+    out = silence(0.5)
+    for k, at in enumerate((0.0, 0.25)):
+        step = envelope(low_pass(noise(0.09, rng), 900.0), 0.003, 0.02, 2.5)
+        thud = envelope(tone(0.09, 110.0 - 10 * k, 70.0), 0.003, 0.02, 2.0)
+        mix_into(out, [s + 0.8 * t for s, t in zip(step, thud)], at)
+    return normalise(out, 0.6)
+
+
+def player_throw(rng):
+    # A whoosh falling away.
+    whoosh = sweep_low_pass(noise(0.3, rng), 4000.0, 500.0)
+    return normalise(envelope(whoosh, 0.03, 0.05, 1.5), 0.7)
+
+
+def player_voice(pitch_from, pitch_to, vowel):
+    def make(rng):
+        return normalise(voice(0.28, pitch_from, pitch_to, vowel), 0.7)
+    return make
+
+
+VOWEL_A = [(800, 90, 1.0), (1250, 110, 0.5), (2700, 160, 0.2)]
+VOWEL_O = [(500, 80, 1.0), (850, 100, 0.5), (2500, 150, 0.15)]
+VOWEL_E = [(550, 80, 1.0), (1800, 120, 0.5), (2600, 160, 0.2)]
+
+# file name, synthesiser. Slots in the prefabs and scenes: a cell's Audio has 0 run and
+# 1 land (white cells add their voices as 2 and 3); the player's has 0 aim, 1 airborne, 2 steps,
+# 3 throw and 5 to 9 voices.
+SOUNDS = [
+    ("Cell_Run.wav", cell_run),
+    ("Cell_Land.wav", cell_land),
+    ("WBC_Voice1.wav", white_cell_voice_1),
+    ("WBC_Voice2.wav", white_cell_voice_2),
+    ("Player_Aim.wav", player_aim),
+    ("Player_Airborne.wav", player_airborne),
+    ("Player_Steps.wav", player_steps),
+    ("Player_Throw.wav", player_throw),
+    ("Player_Voice1.wav", player_voice(330.0, 400.0, VOWEL_A)),
+    ("Player_Voice2.wav", player_voice(380.0, 300.0, VOWEL_O)),
+    ("Player_Voice3.wav", player_voice(300.0, 360.0, VOWEL_E)),
+    ("Player_Voice4.wav", player_voice(420.0, 340.0, VOWEL_A)),
+    ("Player_Voice5.wav", player_voice(350.0, 450.0, VOWEL_O)),
+]
+
+
+def write_wav(path, samples):
+    frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s)) * 32767)))
+                      for s in samples)
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(frames)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, make in SOUNDS:
+        rng = random.Random(zlib.crc32(name.encode()))
+        write_wav(os.path.join(OUT, name), make(rng))
+
+
+if __name__ == "__main__":
+    main()
