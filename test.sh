@@ -15,8 +15,9 @@ scripts/setup.sh build-asan Debug -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_BENCH=OFF
 # GCC 12's sanitizer runtime can mistake a dynamic TLS block for an old glibc header, and its
 # leak checker then dies at exit ("Tracer caught signal 11") in tests that passed; more often the
 # busier the machine. Not intercepting __tls_get_addr avoids the misreading.
+# Long scripted plays (label "play") run in the Release pass only.
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    xvfb-run -a ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+    xvfb-run -a ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -LE play
 
 # The file readers against arbitrary input: each libFuzzer target (clang, address and
 # undefined-behaviour sanitizers, assertions on) for a fixed time; any finding fails the run.

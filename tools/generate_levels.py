@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the cell prefabs (Assets/Archetypes/) and the levels built from them
-(Assets/Scene/), as the engine's scene writer lays them out. Every component is written with
-all its saved members, in their saved order, so that a file reads the same as one the editor
-saved. Run from the repository root.
+"""Writes the cell prefabs (Assets/Archetypes/) and, asked with --scenes, the levels built from
+them (Assets/Scene/), as the engine's scene writer lays them out. Every component is written
+with all its saved members, in their saved order, so that a file reads the same as one the
+editor saved. Run from the repository root:
+
+    python3 tools/generate_levels.py            # the prefabs
+    python3 tools/generate_levels.py --scenes   # the prefabs and the level files, replaced
 
 The builders below (entity, transform, render, body, ...) take the values that differ from a
 component's defaults; a level is a function returning its entities. A later section of a level
-adds its entities to that function, with ids from the range the level leaves free."""
+adds its entities to that function, with ids from the range the level leaves free. A level
+edited in the editor (or by hand) since it was written here loses those edits when --scenes
+writes it again."""
 
+import argparse
 import json
 import math
 import os
@@ -391,10 +397,19 @@ def write_json(path, document):
         out.write(json.dumps(document, indent=4))
 
 
+LEVELS = [("Tutorial.scene", tutorial)]
+
+
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--scenes", action="store_true",
+                        help="also write the level files, replacing them")
+    args = parser.parse_args()
     write_prefabs()
-    os.makedirs(SCENES, exist_ok=True)
-    write_json(os.path.join(SCENES, "Tutorial.scene"), scene(tutorial()))
+    if args.scenes:
+        os.makedirs(SCENES, exist_ok=True)
+        for file_name, level in LEVELS:
+            write_json(os.path.join(SCENES, file_name), scene(level()))
 
 
 if __name__ == "__main__":

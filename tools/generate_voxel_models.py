@@ -107,6 +107,7 @@ def main():
     parser.add_argument("--convert", metavar="CONVERTER",
                         help="the built model_converter; writes every .model file")
     args = parser.parse_args()
+    os.makedirs(MODELS_DIR, exist_ok=True)
     for model_id, source, maker, normalise in MODELS:
         source_path = os.path.join(MODELS_DIR, source)
         if maker is not None:

@@ -1,8 +1,6 @@
 #include "AppHarness.h"
 
 #include "engine/core/GUITool.h"
-#include "engine/core/InputSystem.h"
-#include "engine/core/TimeSystem.h"
 #include "platform/EventInjection.h"
 #include "platform/Window.h"
 
@@ -25,35 +23,11 @@ AppHarness& AppHarness::Get()
 
 AppHarness::AppHarness()
 {
-    mRoot.Write("Assets/Settings/Settings.ini", kHarnessSettings);
-    mRoot.Write("Assets/Scene/MainMenu.scene",
-                ReadFile(std::filesystem::path(TOLVEK_SOURCE_DIR) / "Assets/Scene/MainMenu.scene"));
+    WriteSettings(kHarnessSettings);
+    CopyFromSource("Assets/Scene/MainMenu.scene");
     // The render engine builds its programs from the shader folder at start-up.
-    std::filesystem::copy(std::filesystem::path(TOLVEK_SOURCE_DIR) / "Assets/Shaders",
-                          mRoot.Path() / "Assets/Shaders");
-    ScopedWorkingDirectory cwd(mRoot.Path());
-    TolvekEngine::TimeSystem::GetInstance().SetFixedStep(true);
-    TolvekEngine::Platform::SetFocusOverride(true);
-    auto& app = App();
-    EXPECT_TRUE(app.StartUp());
-    // The first turn loads the initial scene.
-    Turn();
-}
-
-std::vector<TolvekEngine::FrameStep> AppHarness::Turn()
-{
-    std::vector<TolvekEngine::FrameStep> steps;
-    auto& app = App();
-    app.mFrameStepObserver = [&steps](TolvekEngine::FrameStep step) { steps.push_back(step); };
-    app.RunTurn();
-    app.mFrameStepObserver = nullptr;
-    return steps;
-}
-
-void AppHarness::Turns(int count)
-{
-    for (int i = 0; i < count; ++i)
-        Turn();
+    CopyFromSource("Assets/Shaders");
+    Start();
 }
 
 void AppHarness::PressKey(int virtualKey)

@@ -1,11 +1,9 @@
 #pragma once
 
-// The started application the shell's tests drive: a root folder of its own with a settings
-// file and the initial scene, fixed time steps, a declared window focus, and every message box
-// recorded. It is started once per test process.
+// The started application the shell's tests drive: the program host with the main menu as its
+// initial scene and the shader folder. It is started once per test process.
 
-#include "engine/core/Application.h"
-#include "tests/support/ShellSupport.h"
+#include "tests/support/AppHost.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,20 +11,10 @@
 namespace TolvekTest
 {
 
-class AppHarness
+class AppHarness : public AppHost
 {
 public:
     static AppHarness& Get();
-
-    TolvekEngine::TolvekApplication& App()
-    {
-        return TolvekEngine::TolvekApplication::GetInstance();
-    }
-    const std::filesystem::path& Root() const { return mRoot.Path(); }
-
-    // Runs loop turns with the frame-step observer recording.
-    std::vector<TolvekEngine::FrameStep> Turn();
-    void Turns(int count);
 
     // A key pressed (or released) and one turn run, so that the frame sees it.
     void PressKey(int virtualKey);
@@ -34,11 +22,8 @@ public:
     // Pressed and released over two turns.
     void TapKey(int virtualKey);
 
-    MessageBoxRecorder mMessageBoxes;
-
 private:
     AppHarness();
-    TempDir mRoot;
 };
 
 // Fixture for the tests that drive the started application: the working directory is the

@@ -59,9 +59,8 @@ void ClearWorld()
 // Loads the prefab and makes one instance of it; -1 (and a failure) when either fails.
 int LoadAndInstantiate(const CellPrefab& cell)
 {
-    const int archetype =
-        ArchetypeManager::GetInstance().LoadArchetype(std::string("Assets\\Archetypes\\") +
-                                                      cell.mFile);
+    const int archetype = ArchetypeManager::GetInstance().LoadArchetype(
+        std::string("Assets\\Archetypes\\") + cell.mFile);
     EXPECT_GE(archetype, 0);
     const int entity = Registry().InstantiateArchetype(cell.mFile);
     EXPECT_GE(entity, 0);
@@ -170,7 +169,8 @@ TEST_F(CellPrefabs, EachDroppedOnTheGroundComesToRestOnIt)
         if (frame == 140)
         {
             for (size_t i = 0; i < dropped.size(); ++i)
-                heightBefore[i] = Registry().GetComponent<Transform>(dropped[i].mEntity).mPosition.y;
+                heightBefore[i] =
+                    Registry().GetComponent<Transform>(dropped[i].mEntity).mPosition.y;
         }
         physics.SyncToPhysics();
         physics.StepSimulation(1.0f / 60.0f, 10, 1.0f / 60.0f);
@@ -243,24 +243,25 @@ TEST_F(CellColours, RedWhiteAndPurpleShowWhereTheCellsStand)
         bool (*mMatches)(const TolvekTest::Pixel&);
     };
     const Expected expected[3] = {
-        {"red", [](const TolvekTest::Pixel& p)
-         { return p.r > 90 && p.r > 2.5 * p.g && p.r > 2.5 * p.b; }},
-        {"white", [](const TolvekTest::Pixel& p)
+        {"red",
+         [](const TolvekTest::Pixel& p) { return p.r > 90 && p.r > 2.5 * p.g && p.r > 2.5 * p.b; }},
+        {"white",
+         [](const TolvekTest::Pixel& p)
          {
              const int low = std::min({p.r, p.g, p.b});
              const int high = std::max({p.r, p.g, p.b});
              return low > 100 && high - low < 50;
          }},
-        {"purple", [](const TolvekTest::Pixel& p)
-         { return p.b > 60 && p.r > 1.4 * p.g && p.b > 1.4 * p.g; }},
+        {"purple",
+         [](const TolvekTest::Pixel& p) { return p.b > 60 && p.r > 1.4 * p.g && p.b > 1.4 * p.g; }},
     };
     for (int i = 0; i < 3; ++i)
     {
         const float3 centre = Registry().GetComponent<Transform>(cells[i]).mPosition;
         const TolvekTest::Pixel pixel = PixelAt(centre);
         EXPECT_TRUE(expected[i].mMatches(pixel))
-            << kCells[i].mFile << " should show " << expected[i].mWhat << ", shows "
-            << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b);
+            << kCells[i].mFile << " should show " << expected[i].mWhat << ", shows " << int(pixel.r)
+            << ", " << int(pixel.g) << ", " << int(pixel.b);
     }
     // Between the cells the background shows: the colours belong to the cells.
     const TolvekTest::Pixel between = PixelAt({0.65f, 0.1f, 0.0f});

@@ -100,7 +100,7 @@ inline std::string StringOf(const rapidjson::Value& object, const char* key)
         return {};
     const auto member = object.FindMember(key);
     return member != object.MemberEnd() && member->value.IsString() ? member->value.GetString()
-                                                                   : std::string();
+                                                                    : std::string();
 }
 
 // What the "ENGINE" and "CLIENT" loggers print while the object lives, and the lines at

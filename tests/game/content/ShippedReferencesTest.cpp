@@ -224,9 +224,8 @@ TEST_F(ShippedReferences, EverySceneResolvesItsPrefabsAssetsSoundsAndEntityIds)
         {
             const auto entityName = record->FindMember("EntityNameComponent");
             SCOPED_TRACE("entity " + std::to_string(eid) + " " +
-                         (entityName != record->MemberEnd()
-                              ? StringOf(entityName->value, "mName")
-                              : std::string()));
+                         (entityName != record->MemberEnd() ? StringOf(entityName->value, "mName")
+                                                            : std::string()));
             CheckEntity(*record, listed);
             const std::string prefabName = StringOf(*record, "PrefabName");
             if (!prefabName.empty())

@@ -7,7 +7,9 @@
 #include "engine/graphics/RenderEngine.h"
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/meta/Serializer.h"
+#include "engine/systems/NavMeshSystem.h"
 #include "engine/systems/PhysicsSystem.h"
+#include "engine/systems/navigation/NavMeshData.h"
 #include "game/scripts/CellBehaviourScript.h"
 #include "game/scripts/PlayerCameraScript.h"
 #include "game/scripts/PlayerControllerScript.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -38,6 +41,8 @@ void ClearWorld()
 {
     Registry().ClearEntities();
     ArchetypeManager::GetInstance().ClearInstances();
+    NavMeshSystem::GetInstance().Clear();
+    NavMeshSystem::GetInstance().mCreated = false;
     PhysicsSystem::GetInstance().ClearBodies();
     RenderEngine::GetInstance().mCameraManager.Clear();
     TolvekTest::DropQueuedAssets();
@@ -85,6 +90,15 @@ protected:
         float3 hit;
         entity = PhysicsSystem::GetInstance().RayCast({x, 20.0f, z}, {x, -20.0f, z}, hit);
         return hit.y;
+    }
+
+    // One frame of the physics pass, which also brings the ghosts' overlaps up to date.
+    static void Step()
+    {
+        PhysicsSystem& physics = PhysicsSystem::GetInstance();
+        physics.SyncToPhysics();
+        physics.StepSimulation(1.0f / 60.0f, 10, 1.0f / 60.0f);
+        physics.SyncFromPhysics();
     }
 
     bool mLoaded = false;
@@ -221,13 +235,8 @@ TEST_F(TutorialScene, EverythingRestsWhereItWasPut)
             start[it.GetEntity()] = it.Get<Transform>().mPosition;
     }
     EXPECT_EQ(start.size(), 6u) << "the player and five cells";
-    PhysicsSystem& physics = PhysicsSystem::GetInstance();
     for (int frame = 0; frame < 120; ++frame)
-    {
-        physics.SyncToPhysics();
-        physics.StepSimulation(1.0f / 60.0f, 10, 1.0f / 60.0f);
-        physics.SyncFromPhysics();
-    }
+        Step();
     for (const auto& [entity, from] : start)
     {
         const float3& at = Registry().GetComponent<Transform>(entity).mPosition;
@@ -237,6 +246,58 @@ TEST_F(TutorialScene, EverythingRestsWhereItWasPut)
         EXPECT_NEAR(at.x, from.x, 0.01f);
         EXPECT_NEAR(at.z, from.z, 0.01f);
     }
+}
+
+TEST_F(TutorialScene, ACellCutOffBehindTheWallFindsAWayBackThroughTheDoorway)
+{
+    Load();
+    Step();
+    NavMeshSystem& navigation = NavMeshSystem::GetInstance();
+    navigation.Create();
+    ASSERT_NE(navigation.mData, nullptr);
+    int steps = 0;
+    while (!navigation.mData->BuildStep() && ++steps < 10)
+    {
+    }
+    ASSERT_LT(steps, 10) << "one volume, built in one step";
+
+    // A red cell thrown past the wall, and the player at the start.
+    const int cell = Named("RBC_1");
+    const float3 behindTheWall{-6.0f, 0.4f, 24.0f};
+    Transform& place = Registry().GetComponent<Transform>(cell);
+    place.mPosition = behindTheWall;
+    place.mDirty = true;
+    RigidBody& body = Registry().GetComponent<RigidBody>(cell);
+    // A simulated body goes where its world transform says; the scripts move cells so.
+    btRigidBody* object = body.OwnBody();
+    ASSERT_NE(object, nullptr);
+    btTransform moved = object->getWorldTransform();
+    moved.setOrigin(btVector3(behindTheWall.x + body.mOffset.x, behindTheWall.y + body.mOffset.y,
+                              behindTheWall.z + body.mOffset.z));
+    object->setWorldTransform(moved);
+    object->getMotionState()->setWorldTransform(moved);
+    Step();
+    ASSERT_NEAR(body.GetPosition().z, behindTheWall.z, 0.1f);
+    const float3 player = Registry().GetComponent<Transform>(Named("Player")).mPosition;
+    std::vector<float3> path;
+    ASSERT_TRUE(navigation.FindPath(cell, body.GetPosition(), player, path));
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_NEAR(path.back().x, player.x, 1.5f);
+    EXPECT_NEAR(path.back().z, player.z, 1.5f);
+    // Where the way crosses the wall's line it goes through the doorway.
+    bool crossed = false;
+    for (size_t i = 1; i < path.size(); ++i)
+    {
+        const float3& a = path[i - 1];
+        const float3& b = path[i];
+        if ((a.z - 14.5f) * (b.z - 14.5f) > 0.0f || a.z == b.z)
+            continue;
+        const float t = (14.5f - a.z) / (b.z - a.z);
+        const float x = a.x + (b.x - a.x) * t;
+        EXPECT_LT(std::fabs(x), 2.0f) << "crosses the wall at x " << x;
+        crossed = true;
+    }
+    EXPECT_TRUE(crossed);
 }
 
 } // namespace
