@@ -6,7 +6,9 @@
 #include "tests/game/support/GameHarness.h"
 
 #include "engine/core/InputSystem.h"
+#include "engine/core/components/CameraComponent.h"
 #include "engine/core/components/RigidBody.h"
+#include "engine/core/components/Transform.h"
 #include "engine/core/math/VectorOps.h"
 #include "game/scripts/CellBehaviourScript.h"
 #include "game/scripts/PlayerControllerScript.h"
@@ -14,7 +16,11 @@
 #include "platform/Window.h"
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace TolvekTest
 {
@@ -31,6 +37,8 @@ class PlayerTest : public GameTest
 protected:
     // The scene to load; the field by default.
     virtual std::string SceneFile() const { return "player_field.scene"; }
+    // Further fixture files the scene names (materials), copied beside it.
+    virtual std::vector<std::string> SceneExtras() const { return {}; }
 
     void SetUp() override
     {
@@ -42,6 +50,8 @@ protected:
         // The pointer rests at the centre before the scene starts, so no jump is reported.
         H().MouseMotion(kGameWidth / 2, kGameHeight / 2);
         H().Frames(2);
+        for (const std::string& file : SceneExtras())
+            H().InstallFixture(file);
         ASSERT_TRUE(H().LoadFixture(SceneFile()));
         mPlayer = H().FindEntity("Player");
         mWide = H().FindEntity("Wide Camera");
@@ -87,6 +97,31 @@ protected:
         TolvekEngine::Platform::GetCursorClientPosition(x, y);
         H().MouseButton(virtualKey, down, x, y);
     }
+
+    // A connected pad with the given stick values (SDL's range, y down) and buttons held.
+    static TolvekEngine::Platform::PadState
+    PadWith(std::initializer_list<std::pair<TolvekEngine::Platform::PadState::Axis, int>> axes,
+            std::initializer_list<TolvekEngine::Platform::PadState::Button> buttons = {})
+    {
+        TolvekEngine::Platform::PadState pad;
+        pad.mConnected = true;
+        for (const auto& [axis, value] : axes)
+            pad.mAxes[axis] = static_cast<std::int16_t>(value);
+        for (const auto button : buttons)
+            pad.mButtons[button] = true;
+        return pad;
+    }
+
+    // Holds the right button until the main camera has reached the aim camera.
+    void StartAiming()
+    {
+        Button(VK::RButton, true);
+        H().Frame();
+        ASSERT_TRUE(H().FramesUntil([&] { return !Controller()->mCameraBlending; }, 120));
+    }
+
+    float Yaw() { return GameHarness::Component<Transform>(mPlayer)->mRotation.y; }
+    CameraComponent& Camera(int entity) { return *GameHarness::Component<CameraComponent>(entity); }
 
     // Frames until the player stands still on the floor (at most two seconds).
     void Settle()

@@ -34,14 +34,6 @@ float GroundDistance(const float3& a, const float3& b)
 class Throw : public PlayerTest
 {
 protected:
-    // Holds the right button until the main camera has reached the aim camera.
-    void StartAiming()
-    {
-        Button(VK::RButton, true);
-        H().Frame();
-        ASSERT_TRUE(H().FramesUntil([&] { return !Controller()->mCameraBlending; }, 120));
-    }
-
     // Makes the cell a follower the way F6 does, one frame held.
     void Summon()
     {
