@@ -73,6 +73,7 @@ public:
     float mScaleRatio = 1.1f;
     float2 mTextOffset{1.5f, 1.0f};
     int mSelected = 0;
+    // Following cells of each type, as the player counted them this frame.
     int mRBCCount = 0;
     int mRBCShown = 0;
     int mWBCCount = 0;
@@ -81,8 +82,10 @@ public:
     int mPlateletShown = 0;
     std::array<TextBounce, 3> mTextBounce;
     float mTextAnimationSpeed = 1.0f;
+    // Cells thrown since the HUD last took them off the selected count.
     int mPendingThrows = 0;
     float3 mTextAnimationTarget{1.0f, 1.0f, 1.0f};
+    // The cell type the player has selected: 0 red cells, 1 platelets, 2 white cells.
     int mRequestedSelection = 0;
 
 private:
