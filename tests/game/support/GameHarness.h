@@ -70,6 +70,8 @@ public:
     void Frames(int count);
     // One frame in which the call runs just before the named step.
     void FrameWithCall(TolvekEngine::FrameStep step, const std::function<void()>& call);
+    // One frame in which the observer runs just before every step, with that step.
+    void FrameObserving(const std::function<void(TolvekEngine::FrameStep)>& observer);
     // Frames (at most limit) until the condition holds after one; whether it came true.
     bool FramesUntil(const std::function<bool()>& condition, int limit);
     // Frames run since the start-up.
