@@ -423,12 +423,13 @@ def hud(first_id):
 
 def switch(eid, entity_name, position, quota, target, target_type, activation_delay=0.0,
            deactivation_delay=0.0):
-    """A floor switch: a thin red plate, a volume 2 high over it, its chime and its digit."""
+    """A floor switch: a thin red plate, a volume 2 high over it that holds the ring of places
+    (radius 3) its cells stand on, its chime and its digit."""
     return entity(eid, {
         "EntityNameComponent": name(entity_name),
-        "Transform": transform(position, scale=(3.0 / EDGE, 0.1 / EDGE, 3.0 / EDGE)),
+        "Transform": transform(position, scale=(7.0 / EDGE, 0.1 / EDGE, 7.0 / EDGE)),
         "RenderComponent": render("cube", "RED_PBR"),
-        "GhostObject": ghost("Box", half_extent=(1.5, 1.0, 1.5), offset=(0, 1.0, 0)),
+        "GhostObject": ghost("Box", half_extent=(3.5, 1.0, 3.5), offset=(0, 1.0, 0)),
         "Audio": audio([("Switch_Activate.wav", "SFX")]),
     }, scripts={
         "NumberScript": {"mNumber": quota, "mSpeed": f32(45.0), "mOffset": vec(0, 2.5, 0),

@@ -39,7 +39,15 @@ void Move(EntityRegistry* registry, int panel, const float3& delta, float sign)
     transform.mPosition.z += delta.z * sign;
     transform.mDirty = true;
     if (registry->HasComponent<RigidBody>(panel))
-        registry->GetComponent<RigidBody>(panel).SetVelocity(float3{});
+    {
+        // A static panel's collision stays where its body stands, and the physics pass moves
+        // only a static body's motion state after its Transform: the body itself is moved.
+        RigidBody& body = registry->GetComponent<RigidBody>(panel);
+        body.SetWorldOrigin(float3{transform.mPosition.x + body.mOffset.x,
+                                   transform.mPosition.y + body.mOffset.y,
+                                   transform.mPosition.z + body.mOffset.z});
+        body.SetVelocity(float3{});
+    }
 }
 
 } // namespace

@@ -65,6 +65,9 @@ TEST_F(Gates, OpeningSlidesThePanelsApartAlongTheAxisThenHoldsThem)
     EXPECT_FLOAT_EQ(TransformOf(gate).mPosition.x, 0.0f);
     EXPECT_TRUE(NavMeshSystem::GetInstance().mDynamicObstacles.empty());
 
+    float3 hit;
+    EXPECT_EQ(PhysicsSystem::GetInstance().RayCast({0.0f, 1.0f, -3.0f}, {0.0f, 1.0f, 3.0f}, hit),
+              gate);
     script.SetOpen(World(), true);
     EXPECT_NEAR(script.mTravelLeft, 2.0f, 1e-6f);
     const int frames = RunUntilStill(gate);
@@ -76,6 +79,13 @@ TEST_F(Gates, OpeningSlidesThePanelsApartAlongTheAxisThenHoldsThem)
     EXPECT_FLOAT_EQ(TransformOf(gate).mPosition.y, 1.0f);
     EXPECT_FLOAT_EQ(TransformOf(gate).mPosition.z, -0.5f);
     EXPECT_EQ(NavMeshSystem::GetInstance().mDynamicObstacles, std::vector<int32_t>{gate});
+
+    // The panels' collision went with them: a ray through the closed place passes.
+    Physics();
+    EXPECT_EQ(PhysicsSystem::GetInstance().RayCast({0.0f, 1.0f, -3.0f}, {0.0f, 1.0f, 3.0f}, hit),
+              -1);
+    EXPECT_EQ(PhysicsSystem::GetInstance().RayCast({-2.0f, 1.0f, -3.0f}, {-2.0f, 1.0f, 3.0f}, hit),
+              gate);
 
     // Held still: more frames move nothing; the bodies follow the panels.
     const float3 open = TransformOf(gate).mPosition;
