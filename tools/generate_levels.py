@@ -370,16 +370,18 @@ ANCHORS = ["BOT_LEFT", "TOP_LEFT", "CENTER", "BOT_RIGHT", "TOP_RIGHT", "BOT_MID"
 
 
 def image_2d(material, anchor, position, size):
+    """A sprite placed and sized in shares of the window (x of its width, y of its height)."""
     return {"mMaterialName": material, "mAlpha": f32(1.0), "mIsActive": True,
-            "mCenterEnum": option(ANCHORS.index(anchor)), "mUsePosPercentage": False,
+            "mCenterEnum": option(ANCHORS.index(anchor)), "mUsePosPercentage": True,
             "mPosOverride": vec(*position), "mMaxImgAndMaintainAspectRatio": False,
-            "mUseScalePercentage": False, "mScaleOverride": vec(*size)}
+            "mUseScalePercentage": True, "mScaleOverride": vec(*size)}
 
 
 def text_2d(text, anchor, position, color=(1, 1, 1)):
+    """A text placed in shares of the window, at the font's own size."""
     return {"isActive": True, "text": text, "color": vec(*color), "alpha": f32(1.0),
             "mSpacing": f32(1.5), "mStart": 0, "mEnd": -1,
-            "mCenterEnum": option(ANCHORS.index(anchor)), "mUsePosPercentage": False,
+            "mCenterEnum": option(ANCHORS.index(anchor)), "mUsePosPercentage": True,
             "mPosOverride": vec(*position), "mUseScalePercentage": False,
             "mScaleOverride": vec(1, 1, 1)}
 
@@ -391,23 +393,26 @@ HUD_COUNTERS = [("RBC", "HUD_RBC_counter_unselected"), ("Platelet", "HUD_platele
 
 
 def hud(first_id):
-    """The HUD entity (first_id) with its three counter images and texts at the window's lower
-    left."""
+    """The HUD entity (first_id) with its three counter images and texts along the window's
+    lower edge."""
     ids = {}
     entities = []
     for k, (cell, material) in enumerate(HUD_COUNTERS):
         image_id, text_id = first_id + 1 + 2 * k, first_id + 2 + 2 * k
         ids[cell] = (image_id, text_id)
-        x = 60.0 + 150.0 * k
+        # Shares of the window: an icon about a fourteenth of its width across, on 16:9 square.
+        x = 0.06 + 0.16 * k
+        # Depth -1 (kept by a placement in shares of the window): the 2D pass draws only what
+        # lies in front of -0.5.
         entities.append(entity(image_id, {
             "EntityNameComponent": name("HUD_%s_Image" % cell),
-            "Transform": transform((x, 60, 0), scale=(64, 64, 1)),
-            "Render2DComponent": image_2d(material, "BOT_LEFT", (x, 60, 0), (64, 64, 1)),
+            "Transform": transform((0, 0, -1)),
+            "Render2DComponent": image_2d(material, "BOT_LEFT", (x, 0.1, -1), (0.07, 0.125, 1)),
         }))
         entities.append(entity(text_id, {
             "EntityNameComponent": name("HUD_%s_Text" % cell),
-            "Transform": transform((x + 45, 45, 0)),
-            "TextComponent": text_2d("00", "BOT_LEFT", (x + 45, 45, 0)),
+            "Transform": transform((0, 0, -1)),
+            "TextComponent": text_2d("00", "BOT_LEFT", (x + 0.05, 0.06, -1)),
         }))
     scripts = {"GUIScript": {
         "mRBCTextIndex": ids["RBC"][1], "mWBCTextIndex": ids["WBC"][1],
