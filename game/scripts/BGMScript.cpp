@@ -30,12 +30,9 @@ void BGMScript::Init(EntityRegistry* registry)
 {
     if (registry == nullptr || !registry->HasComponent<Audio>(mOwner))
         return;
-    if (!ValidSlot(mCurrentlyPlaying) || (!mPlayRandom && !ValidSlot(mCurrentlyPlaying2)))
+    if (!ValidSlot(mCurrentlyPlaying))
     {
-        if (!mWarned)
-            TV_CLIENT_LOG()->warn("BGMScript of entity {}: track slots {} and {} must be 0 to 9",
-                                  mOwner, mCurrentlyPlaying, mCurrentlyPlaying2);
-        mWarned = true;
+        WarnSlot(mCurrentlyPlaying);
         return;
     }
     AudioSystem& audio = AudioSystem::GetInstance();
@@ -44,6 +41,11 @@ void BGMScript::Init(EntityRegistry* registry)
     mBaseVolume = sounds.mPersonalVol[static_cast<size_t>(mCurrentlyPlaying)];
     if (mPlayRandom)
         return;
+    if (!ValidSlot(mCurrentlyPlaying2))
+    {
+        WarnSlot(mCurrentlyPlaying2);
+        return;
+    }
     audio.SetSlotVolume(sounds, mCurrentlyPlaying2, 0.0f);
     audio.PlaySlot(sounds, mCurrentlyPlaying2);
 }
@@ -97,10 +99,7 @@ void BGMScript::RequestCrossFade(int track)
 {
     if (!ValidSlot(track))
     {
-        if (!mWarned)
-            TV_CLIENT_LOG()->warn("BGMScript of entity {}: track {} is no sound slot (0 to 9)",
-                                  mOwner, track);
-        mWarned = true;
+        WarnSlot(track);
         return;
     }
     mCurrentlyPlaying2 = track;
@@ -108,6 +107,14 @@ void BGMScript::RequestCrossFade(int track)
     mFading = true;
     mFadeTime = 2.0f;
     mPlayRandom = false;
+}
+
+void BGMScript::WarnSlot(int slot)
+{
+    if (!mWarned)
+        TV_CLIENT_LOG()->warn("BGMScript of entity {}: track {} is no sound slot (0 to 9)", mOwner,
+                              slot);
+    mWarned = true;
 }
 
 BGMScript* BGMScript::Find(EntityRegistry& registry, int entity)

@@ -45,6 +45,10 @@ public:
     bool mFading = false;
     // A bad slot number or an empty slot list was reported already.
     bool mWarned = false;
+
+private:
+    // The one warning of this instance about a slot outside 0-9.
+    void WarnSlot(int slot);
 };
 
 // The saved members, in the order of their keys in scene and prefab files.
