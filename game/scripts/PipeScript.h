@@ -39,10 +39,11 @@ public:
     float mEffectTime = 2.0f;
     float mFadeTime = 1.0f;
 
-private:
     // Counts every stray cell (an orphan that was recalled, or recalled as an orphan) for the
-    // pipes and removes it at the end of the frame.
-    void CollectStrays(TolvekEngine::EntityRegistry& registry);
+    // pipes and removes it at the end of the frame; a cell already queued is left alone.
+    static void CollectStrays(TolvekEngine::EntityRegistry& registry);
+
+private:
     // One counted cell out of the spawn point, red cells first; false when none came out.
     bool SpawnOneCell(TolvekEngine::EntityRegistry& registry);
     void SpawnBurst(TolvekEngine::EntityRegistry& registry);
