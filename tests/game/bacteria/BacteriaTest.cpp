@@ -47,7 +47,22 @@ protected:
         for (int i = 0; i < 6; ++i)
             ASSERT_TRUE(WriteSine(folder / ("s" + std::to_string(i) + ".wav"), SoundFileKind::Wav16,
                                   1, 44100, 1.0, 300.0 + 50.0 * i, 0.3));
-        TolvekEngine::RenderEngine::GetInstance().mPostProcessing.mShake = false;
+        StopShake();
+    }
+    void TearDown() override
+    {
+        // A slam's shake would run on into the next test's picture, and the content tests that
+        // follow in this program read the world directly: both are left as the harness began.
+        StopShake();
+        H().LoadScene("MainMenu.scene");
+        GameTest::TearDown();
+    }
+    static void StopShake()
+    {
+        auto& post = TolvekEngine::RenderEngine::GetInstance().mPostProcessing;
+        post.mShake = false;
+        post.mTime = 1.0f;
+        post.mPending = true;
     }
 
     static AIStateComponent& State(int entity)
