@@ -219,10 +219,11 @@ void PipeScript::CollectStrays(EntityRegistry& registry)
     {
         const AIStateComponent& state = it.Get<AIStateComponent>();
         const int now = state.mAIState.GetSelectedIndex();
+        // Most cells are neither: their previous state is not read.
+        if (now != kCellOrphan && now != kCellRecall)
+            continue;
         const int before = state.mAIPrevState.GetSelectedIndex();
-        const bool stray = (now == kCellOrphan && before == kCellRecall) ||
-                           (now == kCellRecall && before == kCellOrphan);
-        if (!stray)
+        if (before != (now == kCellOrphan ? kCellRecall : kCellOrphan))
             continue;
         const int entity = it.GetEntity();
         if (QueuedForDestruction(registry, entity))

@@ -320,7 +320,7 @@ TEST_F(Bacteria, ABridgeRestoresOnePartPerPlateletAndGivesThemBack)
 
     // Two platelets complete it.
     Throw(GameHarness::FindEntity("P2"));
-    Throw(platelets.back());
+    Throw(GameHarness::FindEntity("P3"));
     H().Frame();
     const BrokenBridgeScript* script = GameHarness::Script<BrokenBridgeScript>(bridge);
     EXPECT_FALSE(script->broken);
