@@ -9,6 +9,8 @@
 #include "engine/core/components/RigidBody.h"
 #include "engine/core/components/Tags.h"
 #include "engine/systems/NavMeshSystem.h"
+#include "engine/core/components/Transform.h"
+#include "game/scripts/BacteriaScript.h"
 #include "game/scripts/CellBehaviourScript.h"
 #include "game/scripts/PipeScript.h"
 #include "tests/game/support/GameHarness.h"
@@ -257,6 +259,50 @@ TEST_F(Pipes, StraysAndHomingCellsAreCountedOnceEvenUnderTwoPipes)
     EXPECT_EQ(FrameSpawns(), std::vector<std::string>{"WBC"});
     EXPECT_EQ(FrameSpawns(), std::vector<std::string>{});
     ExpectNoProblems();
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace TolvekTest;
+
+// Members of the wrong type keep their values; ids that name no entity read defaults and write
+// nothing, and play goes on.
+TEST_F(Pipes, BadMembersReadDefaultsAndWriteNothing)
+{
+    ASSERT_TRUE(H().LoadFixture("pipe_Bad.scene"));
+    const int pipe = GameHarness::FindEntity("Pipe");
+    const PipeScript* script = GameHarness::Script<PipeScript>(pipe);
+    ASSERT_NE(script, nullptr);
+    EXPECT_FLOAT_EQ(script->mExitPush.x, 0.0f) << "the wrong-typed vector kept its default";
+    H().Frames(2);
+    SetCounters(1, 0, 0);
+    const std::set<int> before = Cells();
+    H().Frames(2);
+    int spawned = 0;
+    for (const int cell : Cells())
+        if (before.count(cell) == 0)
+        {
+            ++spawned;
+            // The stale spawn point reads as the default place.
+            EXPECT_NEAR(GameHarness::Position(cell).x, 0.0f, 1.0f);
+        }
+    EXPECT_EQ(spawned, 1);
+    // The walk and slam of a bacterium whose switches and arena name nothing, and a cannon
+    // whose entity is gone: nothing is written through the shared defaults.
+    H().Frames(120);
+    auto& registry = GameHarness::Registry();
+    for (const int stale : {4000, 4001, 4002})
+    {
+        EXPECT_FALSE(registry.IsAlive(stale));
+        const float3 at = registry.GetComponent<Transform>(stale).mPosition;
+        EXPECT_FLOAT_EQ(at.x, 0.0f);
+        EXPECT_FLOAT_EQ(at.y, 0.0f);
+        EXPECT_FLOAT_EQ(at.z, 0.0f);
+    }
+    EXPECT_TRUE(GameHarness::Script<BacteriaScript>(GameHarness::FindEntity("Lost")) != nullptr);
 }
 
 } // namespace
