@@ -1,23 +1,38 @@
 #pragma once
 
+#include "engine/core/components/Transform.h"
 #include "engine/core/strings/EnumString.h"
 #include "engine/meta/ReflectedTypes.h"
+
+#include <map>
+#include <set>
 
 namespace TolvekEngine
 {
 class EntityRegistry;
 } // namespace TolvekEngine
 
-// A menu button; mButtonType says what activating it does.
+// A menu button; mButtonType says what activating it does. It highlights (scaled up with its
+// children) under the mouse or under its menu's keyboard selection, and plays slot 0 on hover,
+// 1 on press and 2 on activation. In a level it works only while the game is paused.
 struct UI_ButtonChangeScene
 {
     explicit UI_ButtonChangeScene(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // The scales of the button and its children, its alpha, its parent and the scene's pause
+    // menu manager.
+    void Init(TolvekEngine::EntityRegistry* registry);
+    // A started scene change goes on; else the highlight, then activation by the keyboard's
+    // confirm key on the selected button or by a release over the button.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
+    // The button's action: slot 2, the cursor for what follows, then mButtonType's action.
+    void Activate(TolvekEngine::EntityRegistry* registry);
+
     int mOwner;
+    bool mHovered = false;
+    bool mWasHovered = false;
     bool mShowMouseNextScene = true;
     EnumString mButtonType = EnumString::Shared(
         []
@@ -37,7 +52,27 @@ struct UI_ButtonChangeScene
                               "HowToPlay_MainMenu"};
         });
     FixedString64 mSceneToChangeTo;
+    float mNormalAlpha = 1.0f;
+    // The owner's and its children's transforms at Init; only their scale is used.
+    std::map<int, Transform> mScaleSnapshots;
+    std::set<int> mChildren;
+    int mPauseMenuManager = -1;
+    int mParent = -1;
     int mButtonIndex = -1;
+    bool mInLevel = false;
+    // The fade-out scene change has been started.
+    bool mChanging = false;
+
+private:
+    void ButtonVisualUpdate_K(TolvekEngine::EntityRegistry& registry);
+    void ButtonVisualUpdate(TolvekEngine::EntityRegistry& registry);
+    // The owner and its children at 1.07 times their Init scale on x and y, or back at it.
+    void ScaleUp(TolvekEngine::EntityRegistry& registry);
+    void ResetScale(TolvekEngine::EntityRegistry& registry);
+    // Whether the parent's keyboard selection drives this button.
+    bool KeyboardMode(TolvekEngine::EntityRegistry& registry) const;
+    void RestartSlot(TolvekEngine::EntityRegistry& registry, int slot);
+    void SetManagerState(TolvekEngine::EntityRegistry& registry, int manager, int state);
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

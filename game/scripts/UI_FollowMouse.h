@@ -12,7 +12,8 @@ struct UI_FollowMouse
     explicit UI_FollowMouse(int owner) : mOwner(owner) {}
 
     void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // Shown at the cursor while the cursor is visible, hidden otherwise.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
     int mOwner;

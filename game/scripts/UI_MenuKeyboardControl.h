@@ -11,12 +11,23 @@ struct UI_MenuKeyboardControl
 {
     explicit UI_MenuKeyboardControl(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // The scene's pause menu manager and whether it belongs to a level.
+    void Init(TolvekEngine::EntityRegistry* registry);
+    // A navigation key switches keyboard selection on (not while a level plays unpaused) and
+    // moves the selection, wrapping at both ends, in the same frame.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
     int mOwner;
+    bool mKeyboardMode = false;
     int mTotalMenuItems = 6;
+    int mCurrentIndex = 0;
+    // mCurrentIndex at the start of this frame's update: the buttons see the selection move.
+    int mPreviousIndex = -1;
+    int mPauseMenuManager = -1;
+    bool mInLevel = false;
+    // A menu without items has been warned about.
+    bool mWarnedEmpty = false;
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

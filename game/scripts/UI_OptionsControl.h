@@ -12,10 +12,14 @@ struct UI_OptionsControl
     explicit UI_OptionsControl(int owner) : mOwner(owner) {}
 
     void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // While the page is open: a release on the tick box switches fullscreen, and the tick shows
+    // the window's current state (also after F11).
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
     int mOwner;
+    // Set by the pause menu while the options page is open.
+    bool mActive = false;
     int mBGMBar = -1;
     int mSFXBar = -1;
     int mAMBBar = -1;

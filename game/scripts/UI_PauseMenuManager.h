@@ -8,14 +8,26 @@ namespace TolvekEngine
 class EntityRegistry;
 } // namespace TolvekEngine
 
-// The pause menu and its overlays; each entity member is the root of one overlay group.
+// The pause menu and its overlays; each entity member is the root of one overlay group. mState
+// holds the number of the last button action sent to it (UI_ButtonChangeScene's mButtonType
+// index); each state's action runs on every update while it lasts, and state 0 hides the
+// overlays and then moves on to 12, which does nothing.
 struct UI_PauseMenuManager
 {
     explicit UI_PauseMenuManager(int owner) : mOwner(owner) {}
 
     void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
-    void Exit(TolvekEngine::EntityRegistry*) {}
+    // The pause edge (state 8 when the game becomes paused, 0 when it resumes), the pause of
+    // music and ambience with the cursor in a level (a menu scene is never paused), then the
+    // action of mState.
+    void Update(TolvekEngine::EntityRegistry* registry);
+    // Play stopping leaves the game unpaused.
+    void Exit(TolvekEngine::EntityRegistry* registry);
+
+    // Sets the Render2DComponent's mIsActive and the ButtonComponent's mActive of every
+    // descendant of the entity (not the entity itself) that has one; each entity is visited once,
+    // so a loop in a hand-edited hierarchy ends. Nothing for -1 or a dead entity.
+    static void SetSubtreeActive(TolvekEngine::EntityRegistry& registry, int entity, bool on);
 
     int mOwner;
     int mPauseMenuOverlay = -1;
@@ -26,7 +38,18 @@ struct UI_PauseMenuManager
     int mOptionsOverlay = -1;
     int mMainMenu = -1;
     int mGui = -1;
+    int mState = 0;
     bool mIsLevel = false;
+    // SceneManager::mGamePaused as the previous update left it.
+    bool mWasPaused = false;
+
+private:
+    void RunState(TolvekEngine::EntityRegistry& registry);
+    // State 8: the pause menu alone, the options page closed, the HUD hidden.
+    void ShowPauseMenu(TolvekEngine::EntityRegistry& registry);
+    // mActive of the options page's UI_OptionsControl and of its three bars' UI_VolumeBar.
+    void SetOptionsActive(TolvekEngine::EntityRegistry& registry, bool on);
+    void SetGuiVisible(TolvekEngine::EntityRegistry& registry, bool visible);
 };
 
 // A re-saved prefab's refresh leaves this type alone: it keeps run-time state (the pause menu's own

@@ -1,0 +1,203 @@
+#include "game/scripts/UI_PauseMenuManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/components/ButtonComponent.h"
+#include "engine/core/components/Render2DComponent.h"
+#include "engine/core/ecs/EntityRegistry.h"
+#include "engine/graphics/RenderEngine.h"
+#include "engine/systems/AudioSystem.h"
+#include "game/scripts/ChangeSceneAfterFade.h"
+#include "game/scripts/DialogueScript.h"
+#include "game/scripts/GUIScript.h"
+#include "game/scripts/UI_OptionsControl.h"
+#include "game/scripts/UI_VolumeBar.h"
+
+#include <algorithm>
+#include <vector>
+
+using TolvekEngine::EntityRegistry;
+
+namespace
+{
+
+// The border that a pause turns into its fade-out, and how long that lasts.
+constexpr int kPausedBorder = 3;
+constexpr int kFadingBorder = 4;
+
+template <typename T> void SetActiveIfScript(EntityRegistry& registry, int entity, bool on)
+{
+    if (registry.IsAlive(entity) && registry.HasScript<T>(entity))
+        registry.GetScript<T>(entity).mActive = on;
+}
+
+} // namespace
+
+void UI_PauseMenuManager::SetSubtreeActive(EntityRegistry& registry, int entity, bool on)
+{
+    if (!registry.IsAlive(entity))
+        return;
+    std::vector<int> pending(registry.GetEntityRecord(entity).mChildren.begin(),
+                             registry.GetEntityRecord(entity).mChildren.end());
+    std::vector<int> seen{entity};
+    while (!pending.empty())
+    {
+        const int child = pending.back();
+        pending.pop_back();
+        if (!registry.IsAlive(child) || std::find(seen.begin(), seen.end(), child) != seen.end())
+            continue;
+        seen.push_back(child);
+        if (registry.HasComponent<Render2DComponent>(child))
+            registry.GetComponent<Render2DComponent>(child).mIsActive = on;
+        if (registry.HasComponent<ButtonComponent>(child))
+            registry.GetComponent<ButtonComponent>(child).mActive = on;
+        const auto& children = registry.GetEntityRecord(child).mChildren;
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
+}
+
+void UI_PauseMenuManager::Update(EntityRegistry* registry)
+{
+    if (registry == nullptr)
+        return;
+    auto& app = TolvekEngine::TolvekApplication::GetInstance();
+    auto& scenes = app.mSceneManager;
+
+    if (scenes.mGamePaused != mWasPaused)
+    {
+        mState = scenes.mGamePaused ? 8 : 0;
+        if (!scenes.mGamePaused)
+        {
+            for (int overlay : {mPauseMenuOverlay, mAreYouSureOverlay_BTM, mAreYouSureOverlay_EXIT,
+                                mAreYouSureOverlay_RESTART, mHowToPlayOverlay, mOptionsOverlay})
+                SetSubtreeActive(*registry, overlay, false);
+            DialogueScript::SetCurrentVisible(registry, true);
+        }
+        else
+        {
+            auto& post = TolvekEngine::RenderEngine::GetInstance().mPostProcessing;
+            if (post.mBorderType == kPausedBorder)
+            {
+                post.mBorderTime = 1.0f;
+                post.mBorderType = kFadingBorder;
+                post.mPending = true;
+            }
+            DialogueScript::SetCurrentVisible(registry, false);
+        }
+    }
+
+    if (mIsLevel && !app.mEditor)
+    {
+        auto& audio = TolvekEngine::AudioSystem::GetInstance();
+        using Groups = TolvekEngine::AudioSystem;
+        audio.mSystem.SetGroupPaused(audio.mChannelGroups[Groups::kMusic], scenes.mGamePaused);
+        audio.mSystem.SetGroupPaused(audio.mChannelGroups[Groups::kAmbience], scenes.mGamePaused);
+        SetNextCursor(scenes.mGamePaused);
+    }
+    else if (!mIsLevel)
+    {
+        scenes.mGamePaused = false;
+    }
+
+    RunState(*registry);
+    mWasPaused = scenes.mGamePaused;
+}
+
+void UI_PauseMenuManager::Exit(EntityRegistry*)
+{
+    TolvekEngine::TolvekApplication::GetInstance().mSceneManager.mGamePaused = false;
+}
+
+void UI_PauseMenuManager::RunState(EntityRegistry& registry)
+{
+    auto show = [&](int group) { SetSubtreeActive(registry, group, true); };
+    auto hide = [&](int group) { SetSubtreeActive(registry, group, false); };
+    switch (mState)
+    {
+    case 0:
+        hide(mAreYouSureOverlay_BTM);
+        hide(mAreYouSureOverlay_EXIT);
+        hide(mAreYouSureOverlay_RESTART);
+        hide(mHowToPlayOverlay);
+        hide(mPauseMenuOverlay);
+        hide(mOptionsOverlay);
+        SetGuiVisible(registry, true);
+        mState = 12;
+        break;
+    case 3:
+        show(mAreYouSureOverlay_BTM);
+        hide(mPauseMenuOverlay);
+        break;
+    case 4:
+        show(mAreYouSureOverlay_EXIT);
+        hide(mMainMenu);
+        hide(mPauseMenuOverlay);
+        break;
+    case 5:
+        show(mAreYouSureOverlay_RESTART);
+        hide(mMainMenu);
+        hide(mPauseMenuOverlay);
+        break;
+    case 7:
+        show(mHowToPlayOverlay);
+        hide(mMainMenu);
+        hide(mOptionsOverlay);
+        hide(mPauseMenuOverlay);
+        break;
+    case 8:
+        ShowPauseMenu(registry);
+        break;
+    case 9:
+        SetOptionsActive(registry, true);
+        show(mOptionsOverlay);
+        hide(mMainMenu);
+        hide(mHowToPlayOverlay);
+        hide(mPauseMenuOverlay);
+        break;
+    case 10:
+        hide(mAreYouSureOverlay_EXIT);
+        hide(mHowToPlayOverlay);
+        hide(mAreYouSureOverlay_RESTART);
+        hide(mOptionsOverlay);
+        show(mMainMenu);
+        ShowPauseMenu(registry);
+        break;
+    case 11:
+    {
+        auto& scenes = TolvekEngine::TolvekApplication::GetInstance().mSceneManager;
+        scenes.mNextScenePath = "Assets\\Scene\\" + scenes.mSceneName;
+        scenes.mChangeScene = true;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void UI_PauseMenuManager::ShowPauseMenu(EntityRegistry& registry)
+{
+    SetOptionsActive(registry, false);
+    SetSubtreeActive(registry, mAreYouSureOverlay_BTM, false);
+    SetSubtreeActive(registry, mAreYouSureOverlay_EXIT, false);
+    SetSubtreeActive(registry, mAreYouSureOverlay_RESTART, false);
+    SetSubtreeActive(registry, mHowToPlayOverlay, false);
+    SetSubtreeActive(registry, mOptionsOverlay, false);
+    SetSubtreeActive(registry, mPauseMenuOverlay, true);
+    SetGuiVisible(registry, false);
+}
+
+void UI_PauseMenuManager::SetOptionsActive(EntityRegistry& registry, bool on)
+{
+    if (!registry.IsAlive(mOptionsOverlay) ||
+        !registry.HasScript<UI_OptionsControl>(mOptionsOverlay))
+        return;
+    UI_OptionsControl& options = registry.GetScript<UI_OptionsControl>(mOptionsOverlay);
+    options.mActive = on;
+    for (int bar : {options.mBGMBar, options.mSFXBar, options.mAMBBar})
+        SetActiveIfScript<UI_VolumeBar>(registry, bar, on);
+}
+
+void UI_PauseMenuManager::SetGuiVisible(EntityRegistry& registry, bool visible)
+{
+    if (mGui != -1 && registry.IsAlive(mGui) && registry.HasScript<GUIScript>(mGui))
+        registry.GetScript<GUIScript>(mGui).SetVisible(&registry, visible);
+}
