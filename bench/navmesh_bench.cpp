@@ -2,6 +2,9 @@
 // boxes, at 64, 128 and 256 cells a side, 8 high: the target is one 16.7 ms frame for 128. And
 // a path search corner to corner over the 128 volume in a world whose broadphase also holds 1000
 // static boxes and 5000 picking boxes: the target is 2 ms, with the rays it casts reported.
+// Where Recast is installed the same triangles also go through its pipeline as the anchor, each
+// size right after ours: our build should take no longer than Recast's at 128 and 256.
+#include "bench/RatioReporter.h"
 #include "engine/core/GUITool.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Random.h"
@@ -16,6 +19,13 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef TOLVEK_HAVE_RECAST
+#include <recastnavigation/Recast.h>
+#endif
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace TolvekEngine;
@@ -43,10 +53,10 @@ std::vector<NavInputMesh> MakeScene(float size)
     return meshes;
 }
 
-void BM_BuildVolume(benchmark::State& state)
+void BM_BuildVolume(benchmark::State& state, int cells)
 {
     Logger::GetInstance().Init();
-    const float size = static_cast<float>(state.range(0));
+    const float size = static_cast<float>(cells);
     const std::vector<NavInputMesh> scene = MakeScene(size);
     NavVolumeRecord record;
     record.mEntity = 1;
@@ -165,15 +175,136 @@ void BM_FindPath(benchmark::State& state)
         static_cast<double>(navigation.mVertexPool.Vertices().size());
 }
 
+#ifdef TOLVEK_HAVE_RECAST
+
+// Recast's pipeline up to the polygon mesh over the triangles of MakeScene(size), in the volume
+// of BM_BuildVolume. Settings as close to ours as Recast has: cell 1.0, cell height 0.5,
+// walkable height 2 (4 voxels), climb 0.5 (1 voxel), region merge 3, simplification error 0.5.
+// The rest at the Recast demo's defaults: agent radius 0.6 (erosion of 1 cell), slope 45
+// degrees, minimum region 8 x 8 cells, edge length 12, 6 vertices a polygon, watershed regions,
+// the three span filters, no border, no tiles, no detail mesh.
+void BM_RecastBuild(benchmark::State& state, int cells)
+{
+    const float size = static_cast<float>(cells);
+    // Recast takes one indexed soup whose upward faces wind counter-clockwise seen from above;
+    // our box mesh winds the other way, so each triangle's last two corners swap.
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    for (const NavInputMesh& mesh : MakeScene(size))
+    {
+        const int base = static_cast<int>(vertices.size() / 3);
+        for (const float3& v : mesh.mVertices)
+        {
+            vertices.insert(vertices.end(), {v.x, v.y, v.z});
+        }
+        for (size_t i = 0; i + 2 < mesh.mIndices.size(); i += 3)
+        {
+            triangles.insert(triangles.end(), {base + mesh.mIndices[i], base + mesh.mIndices[i + 2],
+                                               base + mesh.mIndices[i + 1]});
+        }
+    }
+    const int vertexCount = static_cast<int>(vertices.size() / 3);
+    const int triangleCount = static_cast<int>(triangles.size() / 3);
+
+    rcConfig config{};
+    config.cs = 1.0f;
+    config.ch = 0.5f;
+    config.walkableSlopeAngle = 45.0f;
+    config.walkableHeight = static_cast<int>(std::ceil(2.0f / config.ch));
+    config.walkableClimb = static_cast<int>(std::floor(0.5f / config.ch));
+    config.walkableRadius = static_cast<int>(std::ceil(0.6f / config.cs));
+    config.maxEdgeLen = 12;
+    config.maxSimplificationError = 0.5f;
+    config.minRegionArea = 8 * 8;
+    config.mergeRegionArea = 3;
+    config.maxVertsPerPoly = 6;
+    const float boundsMin[3] = {0.0f, -1.0f, 0.0f};
+    const float boundsMax[3] = {size, 7.0f, size};
+    rcVcopy(config.bmin, boundsMin);
+    rcVcopy(config.bmax, boundsMax);
+    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+
+    rcContext context(false);
+    std::vector<unsigned char> areas(static_cast<size_t>(triangleCount));
+    int polygons = 0;
+    int meshVertices = 0;
+    bool built = true;
+    for (auto _ : state)
+    {
+        rcHeightfield* solid = rcAllocHeightfield();
+        rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+        rcContourSet* contours = rcAllocContourSet();
+        rcPolyMesh* mesh = rcAllocPolyMesh();
+        std::fill(areas.begin(), areas.end(), 0);
+        bool ok = rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
+                                      config.bmax, config.cs, config.ch);
+        rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, vertices.data(), vertexCount,
+                                triangles.data(), triangleCount, areas.data());
+        ok = ok && rcRasterizeTriangles(&context, vertices.data(), vertexCount, triangles.data(),
+                                        areas.data(), triangleCount, *solid, config.walkableClimb);
+        rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
+        rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
+        ok = ok && rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb,
+                                             *solid, *compact);
+        ok = ok && rcErodeWalkableArea(&context, config.walkableRadius, *compact);
+        ok = ok && rcBuildDistanceField(&context, *compact);
+        ok = ok &&
+             rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea);
+        ok = ok && rcBuildContours(&context, *compact, config.maxSimplificationError,
+                                   config.maxEdgeLen, *contours);
+        ok = ok && rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *mesh);
+        built = built && ok;
+        polygons = mesh->npolys;
+        meshVertices = mesh->nverts;
+        benchmark::DoNotOptimize(mesh->polys);
+        rcFreePolyMesh(mesh);
+        rcFreeContourSet(contours);
+        rcFreeCompactHeightfield(compact);
+        rcFreeHeightField(solid);
+    }
+    if (!built)
+    {
+        state.SkipWithError("a Recast stage failed");
+    }
+    state.counters["polygons"] = polygons;
+    state.counters["vertices"] = meshVertices;
+}
+
+#endif
+
 } // namespace
 
-BENCHMARK(BM_FindPath)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildVolume)
-    ->Arg(64)
-    ->Arg(128)
-    ->Arg(256)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::RegisterBenchmark("BM_FindPath", BM_FindPath)->Unit(benchmark::kMillisecond);
+    // One name per size, so that each size gets its own ratio line; the names outlive the run.
+    const int sizes[] = {64, 128, 256};
+    std::vector<std::string> ours, recast, labels;
+    for (const int cells : sizes)
+    {
+        ours.push_back("BM_BuildVolume/" + std::to_string(cells));
+        recast.push_back("BM_RecastBuild/" + std::to_string(cells));
+        labels.push_back("navmesh build / Recast, " + std::to_string(cells) +
+                         (cells >= 128 ? " (goal <= 1.0x), ms" : ", ms"));
+    }
+    std::vector<TolvekBench::Ratio> ratios;
+    for (size_t i = 0; i < std::size(sizes); ++i)
+    {
+        benchmark::RegisterBenchmark(ours[i].c_str(), BM_BuildVolume, sizes[i])
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+#ifdef TOLVEK_HAVE_RECAST
+        benchmark::RegisterBenchmark(recast[i].c_str(), BM_RecastBuild, sizes[i])
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+        ratios.push_back({ours[i].c_str(), recast[i].c_str(), labels[i].c_str()});
+#endif
+    }
+#ifndef TOLVEK_HAVE_RECAST
+    std::printf("Recast not found at build time: the navmesh build runs without its anchor\n");
+#endif
+    return TolvekBench::RunWithRatios(argc, argv, std::move(ratios));
+}

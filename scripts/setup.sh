@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libgl-dev python3-glad libimgui-dev
     libbullet-dev libfreetype-dev libspdlog-dev libfmt-dev rapidjson-dev libstb-dev libassimp-dev
     libopenal-dev libsndfile1-dev googletest libbenchmark-dev xvfb xauth libgl1-mesa-dri
-    clang libclang-rt-14-dev glslang-tools assimp-testmodels)
+    clang libclang-rt-14-dev glslang-tools assimp-testmodels librecast-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #include "engine/systems/navigation/NavClipping.h"
 
 #include <cmath>
+#include <utility>
 
 namespace TolvekEngine
 {
@@ -73,26 +74,27 @@ void SortAroundCentroid(std::vector<NavPoint2>& points)
     }
 }
 
-std::vector<NavClipEdge> BuildClipEdges(const std::vector<NavPoint2>& polygon)
+namespace
 {
-    std::vector<NavClipEdge> edges;
-    edges.reserve(polygon.size());
-    for (size_t i = 0; i < polygon.size(); ++i)
-    {
-        const NavPoint2& s = polygon[i];
-        const NavPoint2& t = polygon[(i + 1) % polygon.size()];
-        edges.push_back({(s.x + t.x) / 2.0f, (s.y + t.y) / 2.0f, -(t.y - s.y), t.x - s.x});
-    }
-    return edges;
+
+NavClipEdge MakeClipEdge(const NavPoint2& s, const NavPoint2& t)
+{
+    return {(s.x + t.x) / 2.0f, (s.y + t.y) / 2.0f, -(t.y - s.y), t.x - s.x};
 }
 
-std::vector<NavPoint2> ClipPolygon(const std::vector<NavPoint2>& subject,
-                                   const std::vector<NavClipEdge>& edges)
+// Sutherland-Hodgman over edges, the subject in first and second a spare buffer; returns the
+// one of the two that holds the result. Points is a std::vector or a NavSmallPolygon, so both
+// entry points clip alike.
+template <typename Points>
+Points& ClipBetween(Points& first, Points& second, const NavClipEdge* edges, size_t edgeCount)
 {
-    std::vector<NavPoint2> current = subject;
-    std::vector<NavPoint2> output;
-    for (const NavClipEdge& edge : edges)
+    Points* from = &first;
+    Points* to = &second;
+    for (size_t e = 0; e < edgeCount; ++e)
     {
+        const NavClipEdge& edge = edges[e];
+        const Points& current = *from;
+        Points& output = *to;
         if (current.empty())
         {
             break;
@@ -134,9 +136,45 @@ std::vector<NavPoint2> ClipPolygon(const std::vector<NavPoint2>& subject,
                 output.push_back(crossing(s, t));
             }
         }
-        current.swap(output);
+        std::swap(from, to);
     }
-    return current;
+    return *from;
+}
+
+} // namespace
+
+std::vector<NavClipEdge> BuildClipEdges(const std::vector<NavPoint2>& polygon)
+{
+    std::vector<NavClipEdge> edges;
+    edges.reserve(polygon.size());
+    for (size_t i = 0; i < polygon.size(); ++i)
+    {
+        edges.push_back(MakeClipEdge(polygon[i], polygon[(i + 1) % polygon.size()]));
+    }
+    return edges;
+}
+
+std::vector<NavPoint2> ClipPolygon(const std::vector<NavPoint2>& subject,
+                                   const std::vector<NavClipEdge>& edges)
+{
+    std::vector<NavPoint2> current = subject;
+    std::vector<NavPoint2> output;
+    return std::move(ClipBetween(current, output, edges.data(), edges.size()));
+}
+
+void ClipTriangleBySquare(const std::vector<NavPoint2>& triangle, const NavPoint2 (&square)[4],
+                          NavSmallPolygon& out)
+{
+    const NavClipEdge edges[4] = {
+        MakeClipEdge(square[0], square[1]), MakeClipEdge(square[1], square[2]),
+        MakeClipEdge(square[2], square[3]), MakeClipEdge(square[3], square[0])};
+    NavSmallPolygon subject;
+    NavSmallPolygon spare;
+    for (const NavPoint2& p : triangle)
+    {
+        subject.push_back(p);
+    }
+    out = ClipBetween(subject, spare, edges, 4);
 }
 
 float PlaneFromPoints(const float3& p1, const float3& p2, const float3& p3, NavPlane& plane)

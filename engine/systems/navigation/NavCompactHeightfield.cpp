@@ -243,26 +243,158 @@ namespace
 // that has had its turn at this level cannot claim anything later in the level (claims are never
 // undone), so only spans not yet examined are visited; and a span whose links all lead above the
 // level can claim nothing at this or any lower level, so it leaves the working list for good.
-// The claims are exactly those of re-examining every span in every pass.
+// A region's spans can only be claimed by that region, so a pass need only visit the regions
+// that claimed something in the pass before: the others have nothing new. The claims are exactly
+// those of re-examining every span of every region in every pass.
+struct ActiveSpan
+{
+    int32_t mSpan = 0;
+    int32_t mLowestLinked = 0; // the least distance its links reach: when it leaves
+};
+
 struct RegionGrowth
 {
-    std::vector<int32_t> mActive;
+    std::vector<ActiveSpan> mActive;
     size_t mExamined = 0;
 };
 
-int32_t LowestLinkedDistance(const NavCompactHeightfield& field, int32_t span)
+// The distance and region of a span side by side, as the growth reads both for every link.
+struct GrowthState
 {
-    int32_t lowest = -1;
-    for (int32_t d = 0; d < 4; ++d)
+    int32_t mDistance = -1;
+    int32_t mRegion = -1;
+};
+
+class RegionGrower
+{
+public:
+    RegionGrower(NavCompactHeightfield& field, std::vector<NavRegion>& regions)
+        : mField(field), mRegions(regions), mState(field.mSpans.size())
     {
-        const int32_t target = field.mSpans[span].mLinks[d];
-        if (target >= 0 && (lowest < 0 || field.mDistances[target] < lowest))
+        for (size_t i = 0; i < mState.size(); ++i)
         {
-            lowest = field.mDistances[target];
+            mState[i] = {i < field.mDistances.size() ? field.mDistances[i] : -1,
+                         field.mSpans[i].mRegion};
         }
     }
-    return lowest;
-}
+
+    // Lets the regions claim the spans of level until none can claim more.
+    void Grow(int32_t level)
+    {
+        mClaiming.clear();
+        for (size_t r = 0; r < mGrowth.size(); ++r)
+        {
+            RegionGrowth& g = mGrowth[r];
+            std::erase_if(g.mActive,
+                          [level](const ActiveSpan& span) { return span.mLowestLinked > level; });
+            g.mExamined = 0;
+            if (!g.mActive.empty())
+            {
+                mClaiming.push_back(r);
+            }
+        }
+        while (!mClaiming.empty())
+        {
+            mClaimedAgain.clear();
+            for (const size_t r : mClaiming)
+            {
+                const size_t end = mGrowth[r].mActive.size();
+                bool any = false;
+                for (size_t i = mGrowth[r].mExamined; i < end; ++i)
+                {
+                    any |= Claim(r, i, level);
+                }
+                mGrowth[r].mExamined = end;
+                if (any)
+                {
+                    mClaimedAgain.push_back(r);
+                }
+            }
+            mClaiming.swap(mClaimedAgain);
+        }
+    }
+
+    // Starts a new region from seed, flooded over its level; it grows from the next level on.
+    void Seed(int32_t seed, int32_t level)
+    {
+        NavRegion region;
+        region.mId = static_cast<int32_t>(mRegions.size());
+        region.mColour = RandomColour();
+        region.mSpans.push_back(seed);
+        mField.mSpans[seed].mRegion = region.mId;
+        mField.FloodRegion(region, level);
+        RegionGrowth growth;
+        growth.mActive.reserve(region.mSpans.size());
+        for (const int32_t span : region.mSpans)
+        {
+            mState[span].mRegion = region.mId;
+            growth.mActive.push_back({span, LowestLinked(span)});
+        }
+        mGrowth.push_back(std::move(growth));
+        mRegions.push_back(std::move(region));
+    }
+
+    // Whether span already belongs to a region.
+    bool Claimed(int32_t span) const { return mState[span].mRegion >= 0; }
+
+private:
+    // Lets active span i of region r claim its linked spans of level, and notes the least
+    // distance its links reach on the way (a span claimed here is always examined before the
+    // next level asks for that).
+    bool Claim(size_t r, size_t i, int32_t level)
+    {
+        const int32_t span = mGrowth[r].mActive[i].mSpan;
+        bool any = false;
+        int32_t lowest = -1;
+        for (int32_t d = 0; d < 4; ++d)
+        {
+            const int32_t target = mField.mSpans[span].mLinks[d];
+            if (target < 0)
+            {
+                continue;
+            }
+            GrowthState& state = mState[target];
+            if (lowest < 0 || state.mDistance < lowest)
+            {
+                lowest = state.mDistance;
+            }
+            if (state.mDistance == level && state.mRegion < 0)
+            {
+                const int32_t id = mRegions[r].mId;
+                state.mRegion = id;
+                mField.mSpans[target].mRegion = id;
+                mRegions[r].mSpans.push_back(target);
+                mGrowth[r].mActive.push_back({target, 0});
+                any = true;
+            }
+        }
+        mGrowth[r].mActive[i].mLowestLinked = lowest;
+        return any;
+    }
+
+    // The least distance of span's linked spans, where an unreached one (-1) counts only until a
+    // reached one follows it.
+    int32_t LowestLinked(int32_t span) const
+    {
+        int32_t lowest = -1;
+        for (int32_t d = 0; d < 4; ++d)
+        {
+            const int32_t target = mField.mSpans[span].mLinks[d];
+            if (target >= 0 && (lowest < 0 || mState[target].mDistance < lowest))
+            {
+                lowest = mState[target].mDistance;
+            }
+        }
+        return lowest;
+    }
+
+    NavCompactHeightfield& mField;
+    std::vector<NavRegion>& mRegions;
+    std::vector<GrowthState> mState;
+    std::vector<RegionGrowth> mGrowth;
+    std::vector<size_t> mClaiming;
+    std::vector<size_t> mClaimedAgain;
+};
 
 } // namespace
 
@@ -270,7 +402,6 @@ std::unique_ptr<NavContourSet> BuildRegionsAndContours(NavCompactHeightfield& fi
                                                        std::vector<NavRegion>& regions)
 {
     regions.clear();
-    std::vector<RegionGrowth> growth;
 
     // The spans of each distance level in index order, for seeding.
     std::vector<std::vector<int32_t>> byLevel(static_cast<size_t>(std::max(field.mMaxDistance, 0)) +
@@ -284,61 +415,16 @@ std::unique_ptr<NavContourSet> BuildRegionsAndContours(NavCompactHeightfield& fi
         }
     }
 
-    const auto claim = [&](size_t r, int32_t span, int32_t level)
-    {
-        bool any = false;
-        for (int32_t d = 0; d < 4; ++d)
-        {
-            const int32_t target = field.mSpans[span].mLinks[d];
-            if (target >= 0 && field.mDistances[target] == level &&
-                field.mSpans[target].mRegion < 0)
-            {
-                field.mSpans[target].mRegion = regions[r].mId;
-                regions[r].mSpans.push_back(target);
-                growth[r].mActive.push_back(target);
-                any = true;
-            }
-        }
-        return any;
-    };
-
+    RegionGrower grower(field, regions);
     for (int32_t level = field.mMaxDistance; level >= 1; --level)
     {
-        for (RegionGrowth& g : growth)
-        {
-            std::erase_if(g.mActive,
-                          [&](int32_t span) { return LowestLinkedDistance(field, span) > level; });
-            g.mExamined = 0;
-        }
-        bool assigned = true;
-        while (assigned)
-        {
-            assigned = false;
-            for (size_t r = 0; r < regions.size(); ++r)
-            {
-                const size_t end = growth[r].mActive.size();
-                for (size_t i = growth[r].mExamined; i < end; ++i)
-                {
-                    assigned |= claim(r, growth[r].mActive[i], level);
-                }
-                growth[r].mExamined = end;
-            }
-        }
-
+        grower.Grow(level);
         for (const int32_t seed : byLevel[level])
         {
-            if (field.mSpans[seed].mRegion >= 0)
+            if (!grower.Claimed(seed))
             {
-                continue;
+                grower.Seed(seed, level);
             }
-            NavRegion region;
-            region.mId = static_cast<int32_t>(regions.size());
-            region.mColour = RandomColour();
-            region.mSpans.push_back(seed);
-            field.mSpans[seed].mRegion = region.mId;
-            field.FloodRegion(region, level);
-            growth.push_back({region.mSpans, 0});
-            regions.push_back(std::move(region));
         }
     }
 

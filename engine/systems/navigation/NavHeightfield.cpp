@@ -14,19 +14,45 @@ NavHeightSpan::~NavHeightSpan()
     }
 }
 
-void BuildHeightfieldSpans(SparseSet<std::vector<float>>& voxels, const SparseSet<NavCell>& cells,
-                           NavHeightfield& heightfield)
+void NavVoxelColumns::Add(int32_t key, const NavCell& cell, float lowest, int32_t count)
 {
-    for (int32_t slot = 0; slot < voxels.Count(); ++slot)
+    const int32_t stack = static_cast<int32_t>(mStacks.size());
+    mStacks.push_back({lowest, count, -1});
+    if (Column* column = mColumns.Find(key))
     {
-        const int32_t key = voxels.Key(slot);
-        std::vector<float>& heights = voxels.Value(slot);
+        mStacks[column->mLast].mNext = stack;
+        column->mLast = stack;
+        return;
+    }
+    const int32_t slot = mColumns.Insert(key);
+    if (slot >= 0)
+    {
+        mColumns.Value(slot) = {cell, stack, stack};
+    }
+}
+
+void BuildHeightfieldSpans(const NavVoxelColumns& voxels, NavHeightfield& heightfield)
+{
+    std::vector<float> heights;
+    for (int32_t slot = 0; slot < voxels.mColumns.Count(); ++slot)
+    {
+        const NavVoxelColumns::Column& gathered = voxels.mColumns.Value(slot);
+        heights.clear();
+        for (int32_t s = gathered.mFirst; s >= 0; s = voxels.mStacks[s].mNext)
+        {
+            const NavVoxelColumns::Stack& stack = voxels.mStacks[s];
+            for (int32_t k = 0; k < stack.mCount; ++k)
+            {
+                heights.push_back(stack.mLowest + 0.5f * static_cast<float>(k));
+            }
+        }
         if (heights.empty())
         {
             continue;
         }
         std::sort(heights.begin(), heights.end());
-        const NavCell cell = cells.Get(key);
+        const int32_t key = voxels.mColumns.Key(slot);
+        const NavCell cell = gathered.mCell;
 
         std::unique_ptr<NavHeightSpan> lowest;
         NavHeightSpan* below = nullptr;

@@ -58,10 +58,35 @@ struct NavCell
     int32_t mZ = 0;
 };
 
+// The solid voxels gathered for each column before they become spans: each obstacle mesh that
+// reaches the column adds one stack of voxels, mCount of them from mLowest up in half-unit steps.
+// Columns keep the order in which they were first reached.
+class NavVoxelColumns
+{
+public:
+    // Appends a stack of count voxels from lowest to the column of key at cell.
+    void Add(int32_t key, const NavCell& cell, float lowest, int32_t count);
+
+    struct Stack
+    {
+        float mLowest = 0.0f;
+        int32_t mCount = 0;
+        int32_t mNext = -1;
+    };
+    struct Column
+    {
+        NavCell mCell;
+        int32_t mFirst = -1;
+        int32_t mLast = -1;
+    };
+
+    SparseSet<Column> mColumns;
+    std::vector<Stack> mStacks;
+};
+
 // Turns each column's voxel heights into runs: heights are sorted and cut wherever two
 // neighbours differ by more than half a unit; the lowest run is stored under the column's key,
 // each further run above the previous one. Columns follow the voxel map's slot order.
-void BuildHeightfieldSpans(SparseSet<std::vector<float>>& voxels, const SparseSet<NavCell>& cells,
-                           NavHeightfield& heightfield);
+void BuildHeightfieldSpans(const NavVoxelColumns& voxels, NavHeightfield& heightfield);
 
 } // namespace TolvekEngine

@@ -45,12 +45,15 @@ bool CellRange(float lowest, float highest, float boundsMin, float boundsMax, fl
     return true;
 }
 
-// Where a cell square lies against a triangle on the XZ plane, decided only with a clear margin.
-enum class SquarePlace
+// The cells of one row of the grid that a triangle's footprint may reach: first to last are those
+// whose square is not clearly outside it, insideFirst to insideLast those clearly inside it (empty
+// when insideFirst > insideLast). The rest of the row clips to nothing.
+struct RowReach
 {
-    Unsure,
-    Inside,
-    Outside
+    int32_t mFirst = 0;
+    int32_t mLast = -1;
+    int32_t mInsideFirst = 0;
+    int32_t mInsideLast = -1;
 };
 
 // The projected triangle's edges, set up once per triangle for placing its cell squares. The
@@ -87,28 +90,41 @@ public:
         }
     }
 
-    SquarePlace Place(double x, double z, double size) const
+    // Places the squares of side size at (x, cellZ(z)) for z from z0 to z1, cellZ rising with z.
+    // Each edge's test is a monotone function of z (every step of its arithmetic is), so the
+    // squares it rules out, and those it keeps clearly inside, form a prefix or a suffix of the
+    // row; the reach is found by bisection instead of placing every square.
+    template <typename CellZ>
+    RowReach Row(double x, int32_t z0, int32_t z1, double size, const CellZ& cellZ) const
     {
+        RowReach reach{z0, z1, z0, z1};
         if (!mValid)
         {
-            return SquarePlace::Unsure;
+            reach.mInsideFirst = z0;
+            reach.mInsideLast = z0 - 1;
+            return reach;
         }
-        bool inside = true;
         for (const Edge& e : mEdges)
         {
-            // The edge function is linear: its extremes over the square lie at two corners.
-            const double base = e.mEx * (z - e.mAz) - e.mEz * (x - e.mAx);
-            const double alongX = -e.mEz * size;
-            const double alongZ = e.mEx * size;
-            const double low = base + std::min(0.0, alongX) + std::min(0.0, alongZ);
-            const double high = base + std::max(0.0, alongX) + std::max(0.0, alongZ);
-            if (high < -e.mMargin)
+            const auto kept = [&](int32_t z) { return !(High(e, x, cellZ(z), size) < -e.mMargin); };
+            Narrow(reach.mFirst, reach.mLast, kept);
+            if (reach.mFirst > reach.mLast)
             {
-                return SquarePlace::Outside;
+                return reach;
             }
-            inside = inside && low > e.mMargin;
         }
-        return inside ? SquarePlace::Inside : SquarePlace::Unsure;
+        reach.mInsideFirst = reach.mFirst;
+        reach.mInsideLast = reach.mLast;
+        for (const Edge& e : mEdges)
+        {
+            const auto inside = [&](int32_t z) { return Low(e, x, cellZ(z), size) > e.mMargin; };
+            Narrow(reach.mInsideFirst, reach.mInsideLast, inside);
+            if (reach.mInsideFirst > reach.mInsideLast)
+            {
+                break;
+            }
+        }
+        return reach;
     }
 
 private:
@@ -116,6 +132,60 @@ private:
     {
         double mAx, mAz, mEx, mEz, mMargin;
     };
+
+    // The edge function is linear: its extremes over the square lie at two corners.
+    static double Base(const Edge& e, double x, double z)
+    {
+        return e.mEx * (z - e.mAz) - e.mEz * (x - e.mAx);
+    }
+    static double Low(const Edge& e, double x, double z, double size)
+    {
+        return Base(e, x, z) + std::min(0.0, -e.mEz * size) + std::min(0.0, e.mEx * size);
+    }
+    static double High(const Edge& e, double x, double z, double size)
+    {
+        return Base(e, x, z) + std::max(0.0, -e.mEz * size) + std::max(0.0, e.mEx * size);
+    }
+
+    // Shrinks first..last to the part where the monotone test holds (empty: first > last).
+    template <typename Test> static void Narrow(int32_t& first, int32_t& last, const Test& holds)
+    {
+        const bool atFirst = holds(first);
+        const bool atLast = holds(last);
+        if (atFirst && atLast)
+        {
+            return;
+        }
+        if (!atFirst && !atLast)
+        {
+            last = first - 1;
+            return;
+        }
+        // Exactly one end holds: bisect for the boundary between the two ends.
+        int32_t lo = first;
+        int32_t hi = last;
+        while (hi - lo > 1)
+        {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (holds(mid) == atFirst)
+            {
+                lo = mid;
+            }
+            else
+            {
+                hi = mid;
+            }
+        }
+        if (atFirst)
+        {
+            last = lo;
+        }
+        else
+        {
+            first = hi;
+        }
+    }
+
     Edge mEdges[3];
     bool mValid = false;
 };
@@ -130,20 +200,35 @@ bool NavMeshBuilder::Voxelise()
     const float3& bmax = heightfield.mBoundsMax;
 
     SparseSet<NavExtent> extents;
-    SparseSet<std::vector<float>> voxels;
-    SparseSet<NavCell> cells;
+    NavVoxelColumns voxels;
     double voxelCount = 0.0;
     const double boundsScale =
         std::max({std::fabs(bmin.x), std::fabs(bmin.z), std::fabs(bmax.x), std::fabs(bmax.z)}) + cs;
 
     std::vector<NavPoint2> triangle(3);
-    std::vector<NavPoint2> square(4);
-    std::vector<NavPoint2> clipped;
-    std::vector<float> heights;
+    NavPoint2 square[4];
+    NavSmallPolygon clipped;
 
     for (const NavInputMesh& mesh : mObstacleMeshes)
     {
         extents.Clear();
+        const auto reach =
+            [&extents, &heightfield](int32_t x, int32_t z, float lowest, float highest)
+        {
+            const float top = std::ceil(2.0f * highest) * 0.5f;
+            const float bottom = std::floor(2.0f * lowest) * 0.5f;
+            const int32_t key = heightfield.ColumnKey(x, z);
+            if (NavExtent* extent = extents.Find(key))
+            {
+                extent->mTop = std::max(extent->mTop, top);
+                extent->mBottom = std::min(extent->mBottom, bottom);
+            }
+            else
+            {
+                extents.Value(extents.Insert(key)) = {top, bottom, x, z};
+            }
+        };
+
         const size_t triangleCount = mesh.mIndices.size() / 3;
         for (size_t i = 0; i < triangleCount; ++i)
         {
@@ -168,6 +253,11 @@ bool NavMeshBuilder::Voxelise()
             {
                 continue; // collinear corners: no area, no heights
             }
+            const float3& n = plane.mNormal;
+            if (!(std::fabs(n.y) >= 0.00001f))
+            {
+                continue; // a wall: no height over any cell
+            }
 
             triangle[0] = {t1.x, t1.z};
             triangle[1] = {t2.x, t2.z};
@@ -184,66 +274,58 @@ bool NavMeshBuilder::Voxelise()
             }
             const float3 centre{(t1.x + t2.x + t3.x) / 3.0f, (t1.y + t2.y + t3.y) / 3.0f,
                                 (t1.z + t2.z + t3.z) / 3.0f};
-            const float3& n = plane.mNormal;
-            const bool givesHeights = std::fabs(n.y) >= 0.00001f;
+            const auto heightAt = [&n, &centre](const NavPoint2& p)
+            { return (n.x * (centre.x - p.x) + n.y * centre.y + n.z * (centre.z - p.y)) / n.y; };
             const bool horizontal = n.x == 0.0f && n.z == 0.0f;
             const TriangleFootprint footprint(triangle, boundsScale);
+            const auto cellZ = [cs, &bmin](int32_t z)
+            { return static_cast<float>(z) * cs + bmin.z; };
 
             for (int32_t x = x0; x <= x1; ++x)
             {
-                for (int32_t z = z0; z <= z1; ++z)
+                const float cellX = static_cast<float>(x) * cs + bmin.x;
+                const RowReach row = footprint.Row(cellX, z0, z1, cs, cellZ);
+                for (int32_t z = row.mFirst; z <= row.mLast; ++z)
                 {
-                    const float cellX = static_cast<float>(x) * cs + bmin.x;
-                    const float cellZ = static_cast<float>(z) * cs + bmin.z;
-                    if (!givesHeights)
+                    const float cz = cellZ(z);
+                    if (horizontal && z >= row.mInsideFirst && z <= row.mInsideLast)
                     {
-                        continue;
-                    }
-                    const SquarePlace place = footprint.Place(cellX, cellZ, cs);
-                    if (place == SquarePlace::Outside)
-                    {
-                        continue;
-                    }
-                    if (horizontal && place == SquarePlace::Inside)
-                    {
-                        clipped.assign(1, NavPoint2{cellX, cellZ});
-                    }
-                    else
-                    {
-                        square[0] = {cellX, cellZ + cs};
-                        square[1] = {cellX, cellZ};
-                        square[2] = {cellX + cs, cellZ};
-                        square[3] = {cellX + cs, cellZ + cs};
-                        clipped = ClipPolygon(triangle, BuildClipEdges(square));
-                    }
-                    heights.clear();
-                    for (const NavPoint2& p : clipped)
-                    {
-                        const float h =
-                            (n.x * (centre.x - p.x) + n.y * centre.y + n.z * (centre.z - p.y)) /
-                            n.y;
+                        const float h = heightAt({cellX, cz});
                         if (std::isfinite(h))
                         {
-                            heights.push_back(h);
+                            reach(x, z, h, h);
                         }
-                    }
-                    if (heights.empty())
-                    {
                         continue;
                     }
-                    const auto [lowest, highest] =
-                        std::minmax_element(heights.begin(), heights.end());
-                    const float top = std::ceil(2.0f * *highest) * 0.5f;
-                    const float bottom = std::floor(2.0f * *lowest) * 0.5f;
-                    const int32_t key = heightfield.ColumnKey(x, z);
-                    if (NavExtent* reach = extents.Find(key))
+                    square[0] = {cellX, cz + cs};
+                    square[1] = {cellX, cz};
+                    square[2] = {cellX + cs, cz};
+                    square[3] = {cellX + cs, cz + cs};
+                    ClipTriangleBySquare(triangle, square, clipped);
+                    bool any = false;
+                    float lowest = 0.0f;
+                    float highest = 0.0f;
+                    for (int32_t k = 0; k < clipped.mCount; ++k)
                     {
-                        reach->mTop = std::max(reach->mTop, top);
-                        reach->mBottom = std::min(reach->mBottom, bottom);
+                        const float h = heightAt(clipped.mPoints[k]);
+                        if (!std::isfinite(h))
+                        {
+                            continue;
+                        }
+                        // The first of equal heights counts, as a minmax over them would take it.
+                        if (!any || h < lowest)
+                        {
+                            lowest = h;
+                        }
+                        if (!any || !(h < highest))
+                        {
+                            highest = h;
+                        }
+                        any = true;
                     }
-                    else
+                    if (any)
                     {
-                        extents.Value(extents.Insert(key)) = {top, bottom, x, z};
+                        reach(x, z, lowest, highest);
                     }
                 }
             }
@@ -252,9 +334,9 @@ bool NavMeshBuilder::Voxelise()
         // Each column is solid from the mesh's lowest to its highest extent there.
         for (int32_t slot = 0; slot < extents.Count(); ++slot)
         {
-            const NavExtent& reach = extents.Value(slot);
-            const float lo = reach.mBottom;
-            const float hi = reach.mTop;
+            const NavExtent& extent = extents.Value(slot);
+            const float lo = extent.mBottom;
+            const float hi = extent.mTop;
             const double layers = std::floor((static_cast<double>(hi) - lo) / 0.5) + 1.0;
             if (!std::isfinite(layers) || voxelCount + layers > kMaxVoxels)
             {
@@ -262,24 +344,11 @@ bool NavMeshBuilder::Voxelise()
                 return false;
             }
             voxelCount += layers;
-            const int32_t key = extents.Key(slot);
-            std::vector<float>* column = voxels.Find(key);
-            if (!column)
-            {
-                const int32_t inserted = voxels.Insert(key);
-                column = &voxels.Value(inserted);
-                cells.Value(cells.Insert(key)) = {reach.mX, reach.mZ};
-            }
-            const int32_t count = static_cast<int32_t>(layers);
-            column->reserve(column->size() + static_cast<size_t>(count));
-            for (int32_t k = 0; k < count; ++k)
-            {
-                column->push_back(lo + 0.5f * static_cast<float>(k));
-            }
+            voxels.Add(extents.Key(slot), {extent.mX, extent.mZ}, lo, static_cast<int32_t>(layers));
         }
     }
 
-    BuildHeightfieldSpans(voxels, cells, heightfield);
+    BuildHeightfieldSpans(voxels, heightfield);
     return true;
 }
 
