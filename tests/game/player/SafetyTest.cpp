@@ -1,6 +1,7 @@
 #include "tests/game/player/PlayerFixture.h"
 
 #include "engine/core/components/AIStateComponent.h"
+#include "engine/graphics/RenderEngine.h"
 #include "game/scripts/GUIScript.h"
 
 #include <cmath>
@@ -61,6 +62,19 @@ class NoIds : public PlayerTest
 protected:
     std::string SceneFile() const override { return "player_bare.scene"; }
 };
+
+// The start: the wide camera is the one drawn, the camera bodies let everything pass, the spawn
+// point is where the player stands.
+TEST_F(Safety, TheStartDrawsTheWideCameraAndLetsCameraBodiesPassThrough)
+{
+    PlayerControllerScript& player = *Controller();
+    EXPECT_EQ(TolvekEngine::RenderEngine::GetInstance().mCameraManager.mActiveCamera, mWide);
+    ASSERT_NE(Body(mWide).OwnBody(), nullptr);
+    EXPECT_TRUE(Body(mWide).HasNoContactResponse());
+    EXPECT_TRUE(Same(player.mSpawnPoint, float3{0.0f, 1.0f, 0.0f}));
+    EXPECT_FALSE(player.mFrozen);
+    ExpectNoProblems();
+}
 
 // With every id -1 the controller has no camera and no HUD to write; the shared default values
 // that a -1 id would reach stay as they were through 300 frames of play, and each missing
