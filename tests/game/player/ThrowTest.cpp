@@ -60,7 +60,12 @@ TEST_F(Throw, ScriptedPlayRecruitsAimsThrowsAndRespawns)
     ASSERT_TRUE(h.WalkTo({c.x, c.y, c.z - 3.0f}, 300));
     h.KeyDown('W');
     ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(cell) != kCellIdle; }, 120));
-    EXPECT_EQ(h.AIState(cell), kCellRecall);
+    // Recalled; a recalled cell that sees the player follows in the same frame, remembering
+    // where it came from.
+    const AIStateComponent& ai = *GameHarness::Component<AIStateComponent>(cell);
+    EXPECT_TRUE(ai.mAIState.GetSelectedIndex() == kCellRecall ||
+                (ai.mAIState.GetSelectedIndex() == kCellFollow &&
+                 ai.mAIPrevState.GetSelectedIndex() == kCellRecall));
     h.KeyUp('W');
     // F6 calls every cell to the player as a follower.
     h.TapKey(0x75);
