@@ -1,6 +1,7 @@
 #include "tests/game/player/PlayerFixture.h"
 
 #include "engine/core/components/AIStateComponent.h"
+#include "engine/core/components/Audio.h"
 #include "engine/core/components/CameraComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/graphics/RenderEngine.h"
@@ -214,6 +215,70 @@ TEST_F(Throw, TheLaunchSpeedFollowsTheAimDistanceAndCountsAPendingThrow)
         EXPECT_NEAR(launch.y, c.mSpeed, 1e-3f);
         EXPECT_NEAR(std::hypot(launch.x, launch.z), c.mSpeed, 1e-3f);
         EXPECT_EQ(hud->mPendingThrows, thrownBefore + 1);
+    }
+}
+
+// A throw sounds: the throw sound and a voice (a red cell's or platelet's on the player at 0.3,
+// a white cell's own at 0.5); the cell is Thrown, heading the throw's way and watching for its
+// landing.
+TEST_F(Throw, AThrowSoundsAndSendsTheCellItsWay)
+{
+    GameHarness& h = H();
+    PlayerControllerScript& player = *Controller();
+    Settle();
+    StartAiming();
+    const struct
+    {
+        int mKey;
+        const char* mCell;
+        bool mOwnVoice;
+    } cases[] = {{'1', "Red Cell A", false}, {'3', "White Cell", true}, {'2', "Platelet", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mCell);
+        Summon();
+        h.TapKey(c.mKey);
+        Button(VK::LButton, true);
+        h.Frame();
+        Button(VK::LButton, false);
+        const int cell = player.mHeldCell;
+        ASSERT_EQ(cell, h.FindEntity(c.mCell));
+        const Audio own = *GameHarness::Component<Audio>(cell);
+        CellBehaviourScript* script = GameHarness::Script<CellBehaviourScript>(cell);
+        bool watching = false;
+        float3 heading;
+        h.FrameWithCall(FrameStep::PhysicsToBodies,
+                        [&]
+                        {
+                            watching = script->mWatchLanding;
+                            heading = script->mMoveDirection;
+                        });
+        EXPECT_EQ(h.AIState(cell), kCellThrown);
+        EXPECT_TRUE(watching);
+        EXPECT_NEAR(heading.x, player.mThrowVector.x, 1e-6f);
+        EXPECT_FLOAT_EQ(heading.y, 0.0f);
+        EXPECT_NEAR(heading.z, player.mThrowVector.z, 1e-6f);
+        EXPECT_TRUE(h.SlotPlaying(mPlayer, 3)) << "the throw sound";
+        if (c.mOwnVoice)
+        {
+            const Audio& after = *GameHarness::Component<Audio>(cell);
+            const int slot = after.mPitch[2] != own.mPitch[2] ? 2 : 3;
+            EXPECT_TRUE(h.SlotPlaying(cell, slot));
+            EXPECT_FLOAT_EQ(after.mPersonalVol[slot], 0.5f);
+            EXPECT_GE(after.mPitch[slot], 1.0f);
+            EXPECT_LE(after.mPitch[slot], 1.2f);
+        }
+        else
+        {
+            const int slot = player.mLastVoiceSlot;
+            ASSERT_GE(slot, 5);
+            const Audio& voice = *GameHarness::Component<Audio>(mPlayer);
+            EXPECT_TRUE(h.SlotPlaying(mPlayer, slot));
+            EXPECT_FLOAT_EQ(voice.mPersonalVol[slot], 0.3f);
+            EXPECT_GE(voice.mPitch[slot], 1.2f);
+            EXPECT_LE(voice.mPitch[slot], 1.6f);
+        }
+        h.Frames(20);
     }
 }
 
