@@ -1,5 +1,5 @@
-// The image-based-lighting precomputation of a 512 x 512 skybox, under xvfb-run from the
-// repository root (the programs and the capture cube are read from Assets/):
+// The image-based-lighting precomputation of a 512 x 512 skybox, under xvfb-run (the programs
+// and the capture cube are read from Assets/ of the source root, where every benchmark starts):
 // - BM_PrecomputeIBL: making the skybox current again redraws the irradiance and prefiltered
 //   maps; the goal is at most 250 ms;
 // - BM_PrecomputeIBLWithBrdf: the first precomputation of a run, which draws the BRDF table as

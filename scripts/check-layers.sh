@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The include-direction check: every engine, game, editor and platform source includes only
 # its own layer or the layers below it, and the third-party headers stay in their homes.
-# Prints each violation as "file: includes what (why not)" and fails when there is one.
+# JSON is parsed only through the toolkit in engine/core/json (see JSON_HOME below).
+# Prints each violation as "file: includes what (why not)" or "file:line: calls what (why not)"
+# and fails when there is one.
 #
 # Layers, bottom up (a file may include its own rank or lower):
 #   0 platform/
@@ -29,13 +31,25 @@ ALLOWED=(
 #   OpenGL: graphics, platform, and the renderers placed in systems (particles, skinned draws).
 #   Bullet: systems, and the culling walk over the broadphase in graphics.
 #   SDL: platform (its ImGui back end included); OpenAL and libsndfile: platform.
-HEADERS=('^(glad/|GL/)' '^(btBullet|BulletCollision/|BulletDynamics/|LinearMath/)' '^SDL' '^(AL/|sndfile)')
+#   rapidjson's reader and input streams: the JSON toolkit (see JSON_HOME).
+HEADERS=('^(glad/|GL/)' '^(btBullet|BulletCollision/|BulletDynamics/|LinearMath/)' '^SDL' '^(AL/|sndfile)'
+    '^rapidjson/(reader|filereadstream|istreamwrapper|memorystream|encodedstream|cursorstreamwrapper)\.h$')
 PLACES=(
     '^(engine/graphics/|platform/|engine/systems/(Particle|Skinned|Skeletal)[A-Za-z]*\.(h|cpp)$)'
     '^(engine/systems/|engine/graphics/[A-Za-z]*Cull[A-Za-z]*\.(h|cpp)$)'
     '^platform/'
     '^platform/'
+    '^engine/core/json/'
 )
+
+# The one home of JSON parsing. rapidjson's own parse recurses once per level of nesting, so a
+# deeply nested file read with it overflows the stack; the toolkit parses without recursion and
+# refuses nesting past its limit. Every program source, tool and fuzz target leaves the parse to
+# it. Tests and benchmarks may call rapidjson directly: they check what we write with a parser
+# of its own, or measure ours against it.
+JSON_HOME='^engine/core/json/'
+JSON_PARSE='(^|[^A-Za-z0-9_])(Parse|ParseInsitu|ParseStream)[[:space:]]*[<(]'
+JSON_SOURCES=(platform engine game editor tools fuzz)
 
 rank_of() {
     case "$1" in
@@ -86,8 +100,18 @@ while IFS= read -r line; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' platform engine game editor \
     --include='*.h' --include='*.cpp')
 
+while IFS= read -r line; do
+    file=${line%%:*}
+    rest=${line#*:}
+    number=${rest%%:*}
+    [[ $file =~ $JSON_HOME ]] && continue
+    call=$(grep -oE "$JSON_PARSE" <<<"${rest#*:}" | head -n 1 | sed -E 's/^[^A-Za-z]//; s/[[:space:]]*[<(]$//')
+    echo "$file:$number: calls $call (JSON is parsed only through engine/core/json)"
+    failures=$((failures + 1))
+done < <(grep -rnE "$JSON_PARSE" "${JSON_SOURCES[@]}" --include='*.h' --include='*.cpp' 2>/dev/null || true)
+
 if [ "$failures" -gt 0 ]; then
-    echo "check-layers: $failures include(s) break the layer rule (see scripts/check-layers.sh)"
+    echo "check-layers: $failures include(s) or call(s) break the layer rule (see scripts/check-layers.sh)"
     exit 1
 fi
-echo "check-layers: every include follows the layer rule"
+echo "check-layers: every include follows the layer rule and JSON is parsed only by the toolkit"

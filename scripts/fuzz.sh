@@ -30,6 +30,15 @@ if [ ${#targets[@]} -eq 0 ]; then
     exit 1
 fi
 
+# Inputs longer than this are cut: 64 KiB, unless a target's seeds need more. The skybox seeds
+# nest arrays past the JSON toolkit's limit of 262,144 levels, two bytes a level.
+max_len_of() {
+    case $1 in
+        skybox) echo 1048576 ;;
+        *) echo 65536 ;;
+    esac
+}
+
 run_one() {
     local name=$1
     local exe="$build/fuzz/fuzz_$name"
@@ -68,7 +77,7 @@ run_one() {
     (cd "$work" && ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
         LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        timeout -k 10 $((seconds + 300)) "${display[@]}" "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+        timeout -k 10 $((seconds + 300)) "${display[@]}" "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len_of "$name")" \
             -print_final_stats=1 -artifact_prefix="$findings/$name-" "${dict[@]}" \
             "$corpus" "${seeds[@]}") > "$build/fuzz-$name.log" 2>&1 || rc=$?
     rm -rf "$work"

@@ -250,6 +250,7 @@ void RenderEngine::SetCameraUniforms(Camera& camera)
         shader.SetVec3(camera.mPosition, "cameraPos");
         camera.UpdatePerspective();
         shader.SetMat4(camera.mPerspectiveMatrix, "projectionMatrix");
+        SetLightUniforms(shader);
         shader.SetFloat(camera.mFogDensity, "u_fogDensity");
         const GLint fogColor = glGetUniformLocation(shader.mProgram, "u_fogColor");
         glUniform4f(fogColor, camera.mFogColor.x, camera.mFogColor.y, camera.mFogColor.z,

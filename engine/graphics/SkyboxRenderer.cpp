@@ -2,11 +2,9 @@
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
+#include "engine/core/json/Json.h"
 
 #include <glad/gl.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 namespace TolvekEngine
 {
@@ -15,13 +13,6 @@ namespace
 
 // The face keys in face order.
 constexpr const char* kFaceKeys[6] = {"right", "left", "top", "bottom", "front", "back"};
-
-// An id becomes a file name: it must not reach out of the skybox folder.
-bool UsableAsFileName(const std::string& id)
-{
-    return !id.empty() && id.find_first_of("\\/") == std::string::npos &&
-           id.find("..") == std::string::npos;
-}
 
 // Every face of the bound-on-its-unit cube map has an image, all of one square size.
 bool CubemapComplete(const Texture& cubemap)
@@ -90,23 +81,23 @@ bool SkyboxRenderer::SaveFile()
                                mFaces.size());
         return false;
     }
-    if (!UsableAsFileName(mId))
+    // The id becomes a file name: it must not reach out of the skybox folder.
+    if (!IsPlainFileName(mId))
     {
         TV_ENGINE_LOG()->error("SkyboxRenderer::SaveFile (INVALID ID): \"{0}\"", mId);
         return false;
     }
     rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.SetIndent(' ', 4);
+    JsonWriter writer(buffer);
     writer.StartObject();
     writer.Key("Structure");
     writer.StartObject();
     writer.Key("id");
-    writer.String(mId.c_str(), static_cast<rapidjson::SizeType>(mId.size()));
+    WriteString(writer, mId);
     for (int face = 0; face < 6; ++face)
     {
         writer.Key(kFaceKeys[face]);
-        writer.String(mFaces[face].c_str(), static_cast<rapidjson::SizeType>(mFaces[face].size()));
+        WriteString(writer, mFaces[face]);
     }
     writer.EndObject();
     writer.EndObject();
@@ -132,9 +123,10 @@ void SkyboxRenderer::LoadFile(const std::string& path)
         TV_ENGINE_LOG()->warn("SkyboxRenderer::LoadFile::UNABLE_TO_LOCATE_FILE");
         text.clear();
     }
+    // Parsed without recursion and refused past the nesting limit: a deeply nested file
+    // cannot exhaust the stack.
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
+    if (!ParseJsonDocument(document, text))
     {
         TV_ENGINE_LOG()->warn("SkyboxRenderer::LoadFile::UNABLE_TO_PARSE_DOCUMENT");
         return;

@@ -124,6 +124,19 @@ ALuint MakeBuffer(const std::vector<std::int16_t>& samples, int channels, int sa
     return buffer;
 }
 
+// Each sample twice, as the left and the right channel of a stereo sound.
+std::vector<std::int16_t> BothChannels(const std::vector<std::int16_t>& mono)
+{
+    std::vector<std::int16_t> stereo;
+    stereo.reserve(mono.size() * 2);
+    for (const std::int16_t sample : mono)
+    {
+        stereo.push_back(sample);
+        stereo.push_back(sample);
+    }
+    return stereo;
+}
+
 } // namespace
 
 std::uint32_t NextGeneration()
@@ -257,8 +270,7 @@ void SoundSystem::Shutdown()
         }
         for (const SoundRecord& sound : s.mSounds)
         {
-            if (sound.mMonoBuffer != sound.mBuffer)
-                alDeleteBuffers(1, &sound.mMonoBuffer);
+            alDeleteBuffers(1, &sound.mMonoBuffer);
             alDeleteBuffers(1, &sound.mBuffer);
         }
         if (s.mReverbSlot != 0)
@@ -426,23 +438,20 @@ bool SoundSystem::CreateSound(const std::string& nativePath, Sound& sound, std::
     record.mSampleRate = decoded.mSampleRate;
     record.mChannels = decoded.mChannels;
     record.mFrames = static_cast<std::int64_t>(decoded.Frames());
-    if (decoded.mChannels == 1)
-    {
-        record.mBuffer = MakeBuffer(decoded.mSamples, 1, decoded.mSampleRate);
-        record.mMonoBuffer = record.mBuffer;
-    }
-    else
-    {
-        const std::vector<std::int16_t> mono = MixToMono(decoded);
-        record.mMonoBuffer = MakeBuffer(mono, 1, decoded.mSampleRate);
-        // More than two channels have no plain stereo form: such a sound plays its mono mix.
-        record.mBuffer = decoded.mChannels == 2
-                             ? MakeBuffer(decoded.mSamples, 2, decoded.mSampleRate)
-                             : record.mMonoBuffer;
-    }
+    // Positioned playback takes a mono mix: the mixer places only mono sources.
+    const std::vector<std::int16_t> mixed =
+        decoded.mChannels == 1 ? std::vector<std::int16_t>{} : MixToMono(decoded);
+    const std::vector<std::int16_t>& mono = decoded.mChannels == 1 ? decoded.mSamples : mixed;
+    record.mMonoBuffer = MakeBuffer(mono, 1, decoded.mSampleRate);
+    // At the listener's head each of two channels goes straight to one ear at its own level. The
+    // mixer would pan a mono source to the centre at some 0.6 of its level, so a mono sound (and
+    // the mono mix of one with more than two channels) is played from a copy in both channels.
+    record.mBuffer = decoded.mChannels == 2
+                         ? MakeBuffer(decoded.mSamples, 2, decoded.mSampleRate)
+                         : MakeBuffer(BothChannels(mono), 2, decoded.mSampleRate);
     if (record.mBuffer == 0 || record.mMonoBuffer == 0)
     {
-        if (record.mBuffer != 0 && record.mBuffer != record.mMonoBuffer)
+        if (record.mBuffer != 0)
             alDeleteBuffers(1, &record.mBuffer);
         if (record.mMonoBuffer != 0)
             alDeleteBuffers(1, &record.mMonoBuffer);

@@ -16,8 +16,9 @@
 //   oldest playing channel gives its voice up).
 // - A channel at 3D level 1 is heard from its 3D position with linear roll-off between its
 //   minimum and maximum distance and plays a mono mix of its sound (the mixer places only
-//   mono sounds); at level 0 it plays at the listener's head, centred and unattenuated, as the
-//   sound was decoded (a stereo sound keeps its stereo). Levels of 0.5 and above count as 1.
+//   mono sounds); at level 0 it plays at the listener's head, unattenuated, each ear at the
+//   level of the file (a stereo sound keeps its stereo, a mono one is heard whole in both
+//   ears). Levels of 0.5 and above count as 1.
 
 #include "platform/audio/AudioTypes.h"
 

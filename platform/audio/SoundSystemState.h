@@ -24,8 +24,9 @@ std::uint32_t NextGeneration();
 
 struct SoundRecord
 {
-    // The sound as decoded, and a mono mix of it for positioned playback (the same buffer
-    // when the sound is mono).
+    // The sound in two channels for playback at the listener's head (a stereo sound as
+    // decoded, any other as its mono mix in both channels), and its mono mix for positioned
+    // playback (the samples themselves when the sound is mono).
     ALuint mBuffer = 0;
     ALuint mMonoBuffer = 0;
     int mSampleRate = 0;

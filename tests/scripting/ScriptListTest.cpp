@@ -207,6 +207,43 @@ TEST_F(ScriptListTest, ClearKeepsLengthsDirtyFlagsAndTemplatesAndReusesSlotsFrom
     EXPECT_EQ(list.mData.size(), 3u);
 }
 
+// A copy takes a free slot before the storage grows, carries the flag it is given and the
+// entity as owner, and never replaces an instance.
+TEST_F(ScriptListTest, AddCopyPlacesACopyWithTheGivenFlagAndTheEntityAsOwner)
+{
+    list.Add(1);
+    list.Add(2);
+    list.Remove(1); // slot 1 is free now
+    ProbeScript source(40);
+    source.mValue = 41;
+    source.mLabel = "copied";
+    const struct
+    {
+        int mEntity;
+        bool mActive;
+        int mSlot;
+    } cases[] = {{5, false, 1}, {6, true, 2}, {250, false, 3}};
+    for (const auto& c : cases)
+    {
+        list.AddCopy(c.mEntity, source, c.mActive);
+        ASSERT_TRUE(list.Has(c.mEntity)) << c.mEntity;
+        EXPECT_EQ(SlotOf(c.mEntity), c.mSlot) << c.mEntity;
+        EXPECT_EQ(list.Get(c.mEntity).mValue, 41) << c.mEntity;
+        EXPECT_EQ(list.Get(c.mEntity).mLabel, "copied") << c.mEntity;
+        EXPECT_EQ(list.Get(c.mEntity).mOwner, c.mEntity);
+        EXPECT_EQ(list.IsActive(c.mEntity), c.mActive) << c.mEntity;
+        EXPECT_FALSE(list.IsDirty(c.mEntity)) << c.mEntity;
+    }
+    EXPECT_EQ(list.mSparse.size(), 450u);
+    EXPECT_EQ(source.mOwner, 40) << "the source is only read";
+
+    list.Get(2).mValue = 22;
+    list.AddCopy(2, source, false);
+    EXPECT_EQ(list.Get(2).mValue, 22);
+    EXPECT_TRUE(list.IsActive(2));
+    EXPECT_EQ(list.mCount, 4);
+}
+
 TEST_F(ScriptListTest, CopyToCarriesTheActiveFlagAndNeverOverwrites)
 {
     list.Add(1);

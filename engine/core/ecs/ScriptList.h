@@ -58,6 +58,33 @@ struct ScriptList final : EntitySparseSet<T, ScriptStoragePolicy<T>, IScriptList
         static_assert(ScriptRecord<T>, "a script type needs T(int), copies and an int mOwner");
     }
 
+    // Adds the entity with a copy of source and the given active flag, the entity as the copy's
+    // owner; nothing when the entity has an instance already. source may be an instance of this
+    // list or one of its prefab templates: it is copied before the storage grows.
+    void AddCopy(int entity, const T& source, bool active)
+    {
+        this->AddWithValue(entity, source, active);
+    }
+
+    // A copy of the source's instance with its active flag; a destination that has an instance
+    // keeps it. The shared storage's CopyOver comes here for a destination without one.
+    void CopyTo(int source, int destination) override
+    {
+        if (this->Has(source))
+        {
+            const int slot = this->mSparse[source];
+            AddCopy(destination, this->mData[slot], this->mActive[slot] != 0);
+        }
+    }
+
+    // A copy of the template stored under the prefab id, switched on.
+    void AddIfInArchetype(int entity, int archetypeId) override
+    {
+        const auto it = this->mArchetypes.find(archetypeId);
+        if (it != this->mArchetypes.end())
+            AddCopy(entity, it->second, true);
+    }
+
     void Init(EntityRegistry* registry) override
     {
         RunHook([registry](T& instance) { CallInit(instance, registry); });

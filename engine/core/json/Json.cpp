@@ -18,6 +18,70 @@ namespace TolvekEngine
 namespace
 {
 
+// The nesting depth at the token the parse is about to read. rapidjson skips the blanks before
+// every token (and once after the last one) through SkipWhitespace, so the character a skip
+// stops at is always the first of a token; the text of a string or a number is read past
+// without a skip, so a bracket inside a string is never counted.
+class NestingCount
+{
+public:
+    // False when the token starting with c would open one level more than kMaxJsonNesting.
+    bool Admit(char c)
+    {
+        // '[' and '{', and ']' and '}', differ only in the bit 0x20.
+        const char folded = static_cast<char>(c | 0x20);
+        if (folded == '{')
+        {
+            if (mDepth == kMaxJsonNesting)
+            {
+                mTooDeep = true;
+                return false;
+            }
+            ++mDepth;
+        }
+        else if (folded == '}' && mDepth > 0)
+        {
+            --mDepth;
+        }
+        return true;
+    }
+    bool TooDeep() const { return mTooDeep; }
+
+private:
+    std::size_t mDepth = 0;
+    bool mTooDeep = false;
+};
+
+bool IsJsonBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The first character at or after p, up to end, that is no JSON blank.
+const char* SkipBlanks(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i carriage = _mm_set1_epi8('\r');
+    const __m128i tab = _mm_set1_epi8('\t');
+    while (end - p >= 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i blank =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, newline)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage), _mm_cmpeq_epi8(bytes, tab)));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+        if (other != 0)
+            return p + __builtin_ctz(other);
+        p += 16;
+    }
+#endif
+    while (p < end && IsJsonBlank(*p))
+        ++p;
+    return p;
+}
+
 // rapidjson's in-place stream with the end of the text known. Most of a pretty-printed file is
 // the indentation between its tokens; knowing where the text ends lets the parse skip those
 // blanks 16 bytes at a time without reading past the buffer. rapidjson finds SkipWhitespace
@@ -30,39 +94,70 @@ public:
     }
 
     const char* mEnd;
+    NestingCount mNesting;
 };
-
-bool IsJsonBlank(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
 
 void SkipWhitespace(InsituTextStream& stream)
 {
-    char* p = stream.src_;
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i newline = _mm_set1_epi8('\n');
-    const __m128i carriage = _mm_set1_epi8('\r');
-    const __m128i tab = _mm_set1_epi8('\t');
-    while (stream.mEnd - p >= 16)
-    {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i blank =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, newline)),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage), _mm_cmpeq_epi8(bytes, tab)));
-        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
-        if (other != 0)
-        {
-            stream.src_ = p + __builtin_ctz(other);
-            return;
-        }
-        p += 16;
-    }
-#endif
-    while (p < stream.mEnd && IsJsonBlank(*p))
-        ++p;
+    char* p = const_cast<char*>(SkipBlanks(stream.src_, stream.mEnd));
     stream.src_ = p;
+    // The text is the parse's own to change: a NUL here ends it, which rapidjson reports as an
+    // invalid value at this offset.
+    if (p < stream.mEnd && !stream.mNesting.Admit(*p))
+        *p = '\0';
+}
+
+// A read-only stream over a text of known length, which ends at its first NUL as rapidjson's
+// own memory stream does.
+class TextStream
+{
+public:
+    using Ch = char;
+
+    TextStream(const char* text, std::size_t size) : mBegin(text), mSrc(text), mEnd(text + size) {}
+
+    Ch Peek() const { return mSrc == mEnd ? '\0' : *mSrc; }
+    Ch Take() { return mSrc == mEnd ? '\0' : *mSrc++; }
+    std::size_t Tell() const { return static_cast<std::size_t>(mSrc - mBegin); }
+    // A reading stream only: the parse never writes through it.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+    const char* mBegin;
+    const char* mSrc;
+    // Moved back to the current character once the nesting is too deep, so the text ends there.
+    const char* mEnd;
+    NestingCount mNesting;
+};
+
+void SkipWhitespace(TextStream& stream)
+{
+    stream.mSrc = SkipBlanks(stream.mSrc, stream.mEnd);
+    if (stream.mSrc < stream.mEnd && !stream.mNesting.Admit(*stream.mSrc))
+        stream.mEnd = stream.mSrc;
+}
+
+// rapidjson has no error of its own for nesting past the limit; it reports the cut as an
+// invalid value. The last document so cut on this thread, and where, let
+// DescribeJsonParseError name the real cause.
+thread_local const rapidjson::Document* tCutDocument = nullptr;
+thread_local std::size_t tCutOffset = 0;
+
+// Records how the parse of the document ended; true when it succeeded.
+bool Finish(const rapidjson::Document& document, const NestingCount& nesting)
+{
+    if (nesting.TooDeep() && document.HasParseError())
+    {
+        tCutDocument = &document;
+        tCutOffset = document.GetErrorOffset();
+    }
+    else if (tCutDocument == &document)
+    {
+        tCutDocument = nullptr;
+    }
+    return !document.HasParseError();
 }
 
 } // namespace
@@ -210,8 +305,9 @@ void WriteString(JsonWriter& writer, std::string_view text)
 
 bool ParseJsonDocument(rapidjson::Document& document, std::string_view text)
 {
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !document.HasParseError();
+    TextStream stream(text.data(), text.size());
+    document.ParseStream<rapidjson::kParseIterativeFlag, rapidjson::UTF8<>>(stream);
+    return Finish(document, stream.mNesting);
 }
 
 bool ParseJsonDocumentInPlace(rapidjson::Document& document, std::string& text)
@@ -225,13 +321,16 @@ bool ParseJsonDocumentInPlace(rapidjson::Document& document, char* text, std::si
     InsituTextStream stream(text, text + size);
     document.ParseStream<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag,
                          rapidjson::UTF8<>>(stream);
-    return !document.HasParseError();
+    return Finish(document, stream.mNesting);
 }
 
 std::string DescribeJsonParseError(const rapidjson::Document& document)
 {
-    return std::string(rapidjson::GetParseError_En(document.GetParseError())) + " at offset " +
-           std::to_string(document.GetErrorOffset());
+    const std::string offset = " at offset " + std::to_string(document.GetErrorOffset());
+    if (tCutDocument == &document && document.HasParseError() &&
+        document.GetErrorOffset() == tCutOffset)
+        return "Nested deeper than " + std::to_string(kMaxJsonNesting) + " levels" + offset;
+    return std::string(rapidjson::GetParseError_En(document.GetParseError())) + offset;
 }
 
 bool IsPlainFileName(std::string_view name)

@@ -49,8 +49,15 @@ void WriteFloat(JsonWriter& writer, float value);
 
 void WriteString(JsonWriter& writer, std::string_view text);
 
+// The deepest nesting of arrays and objects a parse accepts. No file of ours comes near it (a
+// scene whose every entity is the child of the one before nests some 12,000 levels); it keeps
+// a hostile file from handing the readers, and anything that walks a value recursively, a
+// document of unbounded depth.
+inline constexpr std::size_t kMaxJsonNesting = 262144;
+
 // Strict JSON, parsed without recursion so that deeply nested input cannot exhaust the stack;
-// false on a syntax error, which DescribeJsonParseError then names.
+// false on a syntax error or nesting deeper than kMaxJsonNesting, which DescribeJsonParseError
+// then names. A failed parse leaves the document's value as it was.
 bool ParseJsonDocument(rapidjson::Document& document, std::string_view text);
 
 // The same parse done inside the text itself: strings are decoded where they stand instead of
@@ -60,7 +67,8 @@ bool ParseJsonDocumentInPlace(rapidjson::Document& document, std::string& text);
 // The same over size bytes of text followed by a NUL.
 bool ParseJsonDocumentInPlace(rapidjson::Document& document, char* text, std::size_t size);
 
-// "<rapidjson's message> at offset <n>" for a document whose parse failed.
+// "<rapidjson's message> at offset <n>" for a document whose parse failed, or "Nested deeper
+// than <limit> levels at offset <n>" when the nesting limit cut it.
 std::string DescribeJsonParseError(const rapidjson::Document& document);
 
 // True when the name can stand as one file name below a fixed folder: not empty, no slash or

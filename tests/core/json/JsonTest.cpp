@@ -107,6 +107,48 @@ TEST(JsonToolkit, DeepNestingParsesWithoutRecursion)
     EXPECT_TRUE(ParseJsonDocument(document, deep));
 }
 
+// Both parses take nesting up to the limit and refuse one level more, of either bracket,
+// naming the cut and where it fell; brackets inside strings are no nesting.
+TEST(JsonToolkit, NestingPastTheLimitIsRefusedAndNamed)
+{
+    auto arrays = [](std::size_t depth)
+    { return std::string(depth, '[') + std::string(depth, ']'); };
+    auto objects = [](std::size_t depth)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += "{\"a\":";
+        return text + "1" + std::string(depth, '}');
+    };
+    const std::string cutAt = " at offset ";
+    for (const bool inPlace : {false, true})
+    {
+        SCOPED_TRACE(inPlace ? "in place" : "copying");
+        auto parse = [inPlace](rapidjson::Document& document, std::string text) {
+            return inPlace ? ParseJsonDocumentInPlace(document, text)
+                           : ParseJsonDocument(document, text);
+        };
+        rapidjson::Document document;
+        EXPECT_TRUE(parse(document, arrays(kMaxJsonNesting)));
+        EXPECT_TRUE(parse(document, objects(kMaxJsonNesting)));
+        // A million levels inside strings beside a flat array.
+        EXPECT_TRUE(parse(document, "[\"" + std::string(1000000, '[') + "\", \"" +
+                                        std::string(1000000, '{') + "\", 1]"));
+
+        EXPECT_FALSE(parse(document, arrays(kMaxJsonNesting + 1)));
+        EXPECT_EQ(DescribeJsonParseError(document),
+                  "Nested deeper than " + std::to_string(kMaxJsonNesting) + " levels" + cutAt +
+                      std::to_string(kMaxJsonNesting));
+        EXPECT_FALSE(parse(document, objects(kMaxJsonNesting + 1)));
+        EXPECT_EQ(DescribeJsonParseError(document),
+                  "Nested deeper than " + std::to_string(kMaxJsonNesting) + " levels" + cutAt +
+                      std::to_string(5 * kMaxJsonNesting));
+        // The next failure of the same document is described for what it is.
+        EXPECT_FALSE(parse(document, "[1,]"));
+        EXPECT_EQ(DescribeJsonParseError(document).find("Nested"), std::string::npos);
+    }
+}
+
 // The scene reader parses inside its own copy of the file: it must accept and refuse what the
 // copying parse does, decode escapes alike, and treat a NUL as the end as that parse does. It
 // skips blanks sixteen bytes at a time, so runs of blanks of every length up to past sixteen,

@@ -162,3 +162,40 @@ TEST_F(LightUniforms, LightMarkersAppearOnlyWithTheEditorFlag)
     // Without the active spot light's ray.
     EXPECT_EQ(Render().mDebugLines.mCount, withMarkers - 2u * 25u);
 }
+
+// The camera step outside a scene draw (start-up, the editor) gives every lit program the
+// lights as well: one of each type is element 0 of its array, the rest are off.
+TEST_F(LightUniforms, TheCameraStepAloneUploadsTheLights)
+{
+    const float3 positions[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    for (const int type : {kPoint, kDirectional, kSpot})
+        AddLight(positions[type], type);
+    const int slots[] = {kShaderBasic, kShaderPbr, kShaderSkeletalAnimation};
+    // What an earlier draw left is wiped first, so only this step can set the values read.
+    for (const int slot : slots)
+    {
+        const unsigned program = Program(slot);
+        glUseProgram(program);
+        for (int type = 0; type < 3; ++type)
+        {
+            glUniform1i(Location(program, type, 0, "isActive"), 0);
+            glUniform1i(Location(program, type, 1, "isActive"), 1);
+            glUniform3f(Location(program, type, 0, "pos"), -9.0f, -9.0f, -9.0f);
+        }
+    }
+    glUseProgram(0);
+
+    Render().SetCameraUniforms(Render().GetCamera(0));
+    for (const int slot : slots)
+    {
+        SCOPED_TRACE(Render().mShaders[slot].mName);
+        const unsigned program = Program(slot);
+        for (int type = 0; type < 3; ++type)
+        {
+            EXPECT_EQ(Int(program, type, 0, "isActive"), 1) << kArrays[type];
+            EXPECT_EQ(Int(program, type, 1, "isActive"), 0) << kArrays[type];
+            EXPECT_EQ(Vec3(program, type, 0, "pos").x, positions[type].x) << kArrays[type];
+        }
+    }
+    TolvekTest::ExpectNoGLError();
+}

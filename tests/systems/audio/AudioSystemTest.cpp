@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 namespace
@@ -655,6 +656,57 @@ TEST_F(AudioHeardTest, ALoopKeepsSoundingAndAOneShotEnds)
     EXPECT_TRUE(Layer().IsPlaying(ChannelOf(loop)));
     // Three lengths on, the loop alone is heard, at its own level.
     EXPECT_NEAR(block.Rms(0, 0.6, 0.7) / block.Rms(0, 0.05, 0.15), 0.5, 0.05);
+}
+
+} // namespace
+
+namespace
+{
+
+// A sound played at the listener's head reaches both ears at the level of its file; one
+// placed in 3D is panned by the mixer, and at the listener it keeps the level that panning
+// gives (OpenAL Soft's centre, about 0.595 of the file's).
+TEST_F(AudioHeardTest, TwoDimensionalSoundsReachBothEarsAtTheFilesLevel)
+{
+    for (int group = 0; group <= AudioSystem::kMaster; ++group)
+        ASSERT_TRUE(Layer().SetGroupVolume(System().mChannelGroups[group], 1.0f));
+    TolvekTest::SampleBlock file;
+    ASSERT_TRUE(TolvekTest::ReadSoundFile(mDir.Path() / "Sounds/tone.wav", file));
+    const double own = file.Rms(0, 0.1, 0.3);
+    ASSERT_NEAR(own, 0.5 / std::sqrt(2.0), 0.01);
+
+    const struct
+    {
+        const char* mName;
+        int mType;
+        bool mTwoDimensional; // PlaySlot2D
+        double mLevel;        // of the file's RMS, on each channel
+    } cases[] = {
+        {"an effect played 2D", kSfx, true, 1.0},
+        {"a 2DSFX sound", kSfx2D, false, 1.0},
+        {"music", kMusic, false, 1.0},
+        {"an effect in 3D at the listener", kSfx, false, 0.595},
+    };
+    for (const auto& c : cases)
+    {
+        const int entity = MakeSoundEntity("Sounds\\tone.wav", c.mType);
+        AudioOf(entity).mPersonalVol[0] = 1.0f;
+        if (c.mTwoDimensional)
+            System().PlaySlot2D(AudioOf(entity), 0);
+        else
+            System().PlaySlot(AudioOf(entity), 0);
+        System().Update(Registry());
+        const SampleBlock block = Render(0.3);
+        for (int ear = 0; ear < 2; ++ear)
+        {
+            const double level = block.Rms(ear, 0.1, 0.3) / own;
+            RecordProperty(std::string(c.mName) + (ear == 0 ? " left" : " right"),
+                           std::to_string(level));
+            EXPECT_NEAR(level, c.mLevel, 0.03 * c.mLevel) << c.mName << " ear " << ear;
+        }
+        Layer().Stop(ChannelOf(entity));
+        Registry().DestroyEntity(entity);
+    }
 }
 
 } // namespace
