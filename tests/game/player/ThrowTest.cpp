@@ -282,6 +282,33 @@ TEST_F(Throw, AThrowSoundsAndSendsTheCellItsWay)
     }
 }
 
+// The pad does the same: L2 held aims, R2 picks, the next frame throws, L2 let go ends the aim.
+TEST_F(Throw, ThePadAimsWithL2AndThrowsWithR2)
+{
+    using Pad = TolvekEngine::Platform::PadState;
+    GameHarness& h = H();
+    PlayerControllerScript& player = *Controller();
+    Settle();
+    Summon();
+    h.Pad(PadWith({{Pad::AxisTriggerLeft, 32767}}));
+    h.Frame();
+    EXPECT_TRUE(player.mIsAiming);
+    EXPECT_TRUE(player.mBlendToAim);
+    ASSERT_TRUE(h.FramesUntil([&] { return !player.mCameraBlending; }, 120));
+    h.Pad(PadWith({{Pad::AxisTriggerLeft, 32767}, {Pad::AxisTriggerRight, 32767}}));
+    h.Frame();
+    const int cell = player.mHeldCell;
+    ASSERT_EQ(cell, h.FindEntity("Red Cell A")) << "the first red follower";
+    h.Frame();
+    EXPECT_EQ(h.AIState(cell), kCellThrown);
+    EXPECT_EQ(player.mHeldCell, -1) << "one pick per press";
+    h.Pad(PadWith({}));
+    h.Frame();
+    EXPECT_FALSE(player.mIsAiming);
+    EXPECT_TRUE(player.mCameraBlending);
+    EXPECT_FALSE(player.mBlendToAim);
+}
+
 // Releasing the aim in the middle of the blend toward the aim camera turns the blend around
 // where the main camera is.
 TEST_F(Throw, ReleaseDuringTheBlendToTheAimCameraBlendsBackFromWhereTheMainCameraIs)
