@@ -395,14 +395,17 @@ int RenderEngine::FindSkybox(const std::string& path) const
 void RenderEngine::LoadSkybox(const std::string& path, bool makeCurrent)
 {
     int index = FindSkybox(path);
+    // A file the reader refused has said so once; building or making it current would only
+    // repeat that.
+    bool refused = false;
     if (index == -1)
     {
         mSkyboxes.emplace_back();
         SkyboxRenderer& skybox = mSkyboxes.back();
-        skybox.LoadFile(path);
+        refused = !skybox.LoadFile(path);
         // A failed read leaves the file path empty; the entry still answers to its path.
         skybox.mFilePath = path;
-        if (mInitialised)
+        if (mInitialised && !refused)
             skybox.Init();
         index = static_cast<int>(mSkyboxes.size()) - 1;
     }
@@ -412,6 +415,8 @@ void RenderEngine::LoadSkybox(const std::string& path, bool makeCurrent)
     // A sky without all its faces would show black; the scene's clear colour stays instead.
     if (!mSkyboxes[index].IsComplete())
     {
+        if (refused)
+            return;
         TV_ENGINE_LOG()->error("RenderEngine::LoadSkybox (INCOMPLETE SKYBOX NOT MADE CURRENT): {0}",
                                path);
         return;

@@ -115,7 +115,7 @@ bool SkyboxRenderer::SaveFile()
     return true;
 }
 
-void SkyboxRenderer::LoadFile(const std::string& path)
+bool SkyboxRenderer::LoadFile(const std::string& path)
 {
     std::string text;
     if (!ReadFileWhole(path, text))
@@ -129,24 +129,25 @@ void SkyboxRenderer::LoadFile(const std::string& path)
     if (!ParseJsonDocument(document, text))
     {
         TV_ENGINE_LOG()->warn("SkyboxRenderer::LoadFile::UNABLE_TO_PARSE_DOCUMENT");
-        return;
+        return false;
     }
     if (!document.IsObject())
-        return;
+        return false;
     const rapidjson::Value& root = document;
     const auto structure = root.FindMember("Structure");
     if (structure == root.MemberEnd())
     {
         TV_ENGINE_LOG()->error("SkyboxRenderer::LoadFile::NO_STRUCTURE_FOUND");
-        return;
+        return false;
     }
     if (!structure->value.IsObject())
     {
         TV_ENGINE_LOG()->error("SkyboxRenderer::LoadFile::FAILED_TO_LOAD_STRUCTURE");
-        return;
+        return false;
     }
     ReadStructure(structure->value);
     mFilePath = path;
+    return true;
 }
 
 void SkyboxRenderer::ReadStructure(const rapidjson::Value& structure)

@@ -34,8 +34,9 @@ public:
     // directory, whole; the file path becomes that relative path. Refused (logged, false) unless
     // there are six faces and the id can be a file name.
     bool SaveFile();
-    // Reads id and faces from a skybox file; each failure is logged and loads nothing.
-    void LoadFile(const std::string& path);
+    // Reads id and faces from a skybox file; true when it was read. Each failure is logged
+    // once and loads nothing.
+    bool LoadFile(const std::string& path);
     // Six empty faces, then the members of the "Structure" object by name.
     void ReadStructure(const rapidjson::Value& structure);
 

@@ -173,6 +173,8 @@ TEST_F(DeepNestingReaders, ADeeplyNestedSkyboxIsNeverMadeCurrent)
     TolvekTest::EngineLogCapture log;
     render.LoadSkybox(path, true);
     EXPECT_TRUE(log.Contains("SkyboxRenderer::LoadFile::UNABLE_TO_PARSE_DOCUMENT"));
+    // The refusal is the only line: no empty cube map is built and nothing more is said.
+    EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(render.mCurrentSkybox, current);
     const int index = render.FindSkybox(path);
     ASSERT_NE(index, -1);

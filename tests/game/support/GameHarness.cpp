@@ -116,13 +116,19 @@ void GameHarness::Frames(int count)
 
 void GameHarness::FrameWithCall(FrameStep step, const std::function<void()>& call)
 {
+    FrameObserving(
+        [&](FrameStep now)
+        {
+            if (now == step)
+                call();
+        });
+}
+
+void GameHarness::FrameObserving(const std::function<void(FrameStep)>& observer)
+{
     auto& app = App();
     gClockNs += TolvekEngine::TimeSystem::kFramePeriod;
-    app.mFrameStepObserver = [&](FrameStep now)
-    {
-        if (now == step)
-            call();
-    };
+    app.mFrameStepObserver = observer;
     app.RunTurn();
     app.mFrameStepObserver = nullptr;
     ++mFrameCount;

@@ -9,8 +9,11 @@
 // world, the sound and the pixels back.
 //
 // Contract for the tests built on it (player, switches, HUD, editor):
-// - Frames run only through Frame, Frames, FrameWithCall and the scene calls; each is one
-//   RunTurn. Events pushed before a frame are seen by that frame.
+// - Frames run only through the harness (Frame, Frames, FramesUntil, FrameWithCall,
+//   FrameObserving, FrameAndReadPixels, TapKey and the scene calls); each frame is one RunTurn
+//   with the clocks and the mix advanced. Events pushed before a frame are seen by that frame.
+// - One program per test process: ctest runs every test in its own process, so a test starts
+//   from the initial scene with GameTest's seeds (1) and nothing left by another test.
 // - LoadScene replaces the world in the next frame and runs the scene's Init hooks in it;
 //   StartLevel also runs the level until the player has control (see AddControlCondition).
 // - Nothing here waits on wall-clock time, and nothing is read back by coordinates that a
@@ -70,6 +73,8 @@ public:
     void Frames(int count);
     // One frame in which the call runs just before the named step.
     void FrameWithCall(TolvekEngine::FrameStep step, const std::function<void()>& call);
+    // One frame in which the observer runs just before every step, with that step.
+    void FrameObserving(const std::function<void(TolvekEngine::FrameStep)>& observer);
     // Frames (at most limit) until the condition holds after one; whether it came true.
     bool FramesUntil(const std::function<bool()>& condition, int limit);
     // Frames run since the start-up.
