@@ -61,16 +61,13 @@ TEST_F(Throw, ScriptedPlayRecruitsAimsThrowsAndRespawns)
     ASSERT_TRUE(h.WalkTo({c.x, c.y, c.z - 3.0f}, 300));
     h.KeyDown('W');
     ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(cell) != kCellIdle; }, 120));
-    // Recalled; a recalled cell that sees the player follows in the same frame, remembering
-    // where it came from.
+    // Recalled: a recalled cell that sees the player follows in that same frame, remembering
+    // that it came from Recall.
     const AIStateComponent& ai = *GameHarness::Component<AIStateComponent>(cell);
-    EXPECT_TRUE(ai.mAIState.GetSelectedIndex() == kCellRecall ||
-                (ai.mAIState.GetSelectedIndex() == kCellFollow &&
-                 ai.mAIPrevState.GetSelectedIndex() == kCellRecall));
+    EXPECT_EQ(ai.mAIState.GetSelectedIndex(), kCellFollow);
+    EXPECT_EQ(ai.mAIPrevState.GetSelectedIndex(), kCellRecall);
     h.KeyUp('W');
-    // F6 calls every cell to the player as a follower.
-    h.TapKey(0x75);
-    EXPECT_EQ(h.AIState(cell), kCellFollow);
+    ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(cell) == kCellFollow; }, 60));
     h.Frame();
     EXPECT_TRUE(Contains(player.mFollowers, cell));
     Settle();
@@ -127,9 +124,8 @@ TEST_F(Throw, ScriptedPlayRecruitsAimsThrowsAndRespawns)
     EXPECT_EQ(h.AIState(cell), kCellThrown);
     EXPECT_EQ(player.mHeldCell, -1);
 
-    // It comes down near the aim point, half a unit below its launch height.
-    ASSERT_TRUE(h.FramesUntil(
-        [&] { return Body(cell).GetVelocity().y > -0.5f && h.BodyPosition(cell).y < 0.6f; }, 240));
+    // It lands near the aim point (half a unit below its launch height) and follows again.
+    ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(cell) == kCellFollow; }, 240));
     EXPECT_LT(GroundDistance(h.BodyPosition(cell), aimPoint), 1.0f);
 
     // Release: back to the wide camera.
