@@ -5,7 +5,6 @@
 #include "engine/core/components/CameraComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/graphics/RenderEngine.h"
-#include "engine/systems/PhysicsSystem.h"
 #include "game/scripts/GUIScript.h"
 
 #include <algorithm>
@@ -35,7 +34,7 @@ float GroundDistance(const float3& a, const float3& b)
 class Throw : public PlayerTest
 {
 protected:
-    // Makes the cell a follower the way F6 does, one frame held.
+    // Every cell called to the player as a follower: F6 held for one frame.
     void Summon()
     {
         H().KeyDown(0x75);
@@ -45,7 +44,7 @@ protected:
     }
 };
 
-// The play of the first level's basics, as a user plays it: walk into an idle cell, aim, set the
+// The basics of play, as a user plays them: walk into an idle cell, aim, set the
 // distance, throw, stop aiming, walk off the edge and come back at the start.
 TEST_F(Throw, ScriptedPlayRecruitsAimsThrowsAndRespawns)
 {
@@ -351,23 +350,28 @@ TEST_F(Throw, RespawnOnlyBelowMinusForty)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mY);
-        float3 after;
-        // Placed just before the scripts run; read before the physics moves anything.
+        // Placed just before the scripts run, read after them, before the physics step.
         bool placed = false;
-        h.FrameWithCall(FrameStep::PlayScripts,
-                        [&]
-                        {
-                            Transform* t = GameHarness::Component<Transform>(mPlayer);
-                            t->mPosition.y = c.mY;
-                            Body(mPlayer).SetWorldOrigin(t->mPosition);
-                            placed = true;
-                        });
+        float3 after;
+        h.FrameObserving(
+            [&](FrameStep step)
+            {
+                Transform* t = GameHarness::Component<Transform>(mPlayer);
+                if (step == FrameStep::PlayScripts)
+                {
+                    t->mPosition.y = c.mY;
+                    Body(mPlayer).SetWorldOrigin(t->mPosition);
+                    placed = true;
+                }
+                else if (step == FrameStep::PhysicsToBodies)
+                    after = t->mPosition;
+            });
         ASSERT_TRUE(placed);
-        after = h.Position(mPlayer);
         if (c.mRespawns)
-            EXPECT_LT(Length(after - player.mSpawnPoint), 0.1f);
+            EXPECT_TRUE(after.x == player.mSpawnPoint.x && after.y == player.mSpawnPoint.y &&
+                        after.z == player.mSpawnPoint.z);
         else
-            EXPECT_LT(after.y, -39.0f);
+            EXPECT_EQ(after.y, c.mY);
         // Back on the floor for the next case.
         Transform* t = GameHarness::Component<Transform>(mPlayer);
         t->mPosition = player.mSpawnPoint;
