@@ -62,6 +62,18 @@ struct GamePixel
 class GameHarness : public AppHost
 {
 public:
+    // How the program of this process starts; the game's by default. Set before the first
+    // Get (the editor's tests start it in the editor in a larger window).
+    struct StartOptions
+    {
+        bool mEditor = false;
+        int mWidth = kGameWidth;
+        int mHeight = kGameHeight;
+        // Files of the copied Assets removed before the start (relative to the root, with '/').
+        std::vector<std::string> mRemove;
+    };
+    static void SetStartOptions(const StartOptions& options);
+
     // The harness of this process, started on the first call (initial scene
     // "MainMenu.scene"). The working directory stays the root while a GameTest runs.
     static GameHarness& Get();
