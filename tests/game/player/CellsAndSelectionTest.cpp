@@ -139,9 +139,9 @@ TEST_F(CellsAndSelection, HoldingF6WarpsAndRecallsEveryCellOnEveryFrame)
     EXPECT_EQ(Hud().mPlateletCount, 1);
 }
 
-// Touching a cell that is not idle does nothing without E; E on a deployed cell plays a voice
-// (a white cell's own at 0.25, any other cell's on the player at 0.15) and changes no state;
-// E on a follower does nothing at all.
+// Touching a cell that is not idle does nothing without E; E (or the pad's A) on a deployed cell
+// plays a voice (a white cell's own at 0.25, any other cell's on the player at 0.15) and changes no
+// state; E on a follower does nothing at all.
 TEST_F(CellsAndSelection, TouchAndEActOnlyAsTheirStatesAllow)
 {
     GameHarness& h = H();
@@ -153,10 +153,12 @@ TEST_F(CellsAndSelection, TouchAndEActOnlyAsTheirStatesAllow)
         bool mVoice;
         bool mOwnAudio;
         float mVolume;
-    } cases[] = {{"Red Cell A", kCellFollow, false, false, 0.0f},
-                 {"Red Cell A", kCellDeployed, true, false, 0.15f},
-                 {"White Cell", kCellDeployed, true, true, 0.25f},
-                 {"Platelet", kCellDeployed, true, false, 0.15f}};
+        bool mPadA;
+    } cases[] = {{"Red Cell A", kCellFollow, false, false, 0.0f, false},
+                 {"Red Cell A", kCellDeployed, true, false, 0.15f, false},
+                 {"White Cell", kCellDeployed, true, true, 0.25f, false},
+                 {"Platelet", kCellDeployed, true, false, 0.15f, false},
+                 {"Red Cell B", kCellDeployed, true, false, 0.15f, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.mCell) + " " + std::to_string(c.mState));
@@ -168,7 +170,15 @@ TEST_F(CellsAndSelection, TouchAndEActOnlyAsTheirStatesAllow)
         EXPECT_EQ(h.AIState(cell), c.mState) << "touched without E";
         EXPECT_EQ(Controller()->mLastVoiceSlot, lastVoice);
 
-        h.TapKey('E');
+        if (c.mPadA)
+        {
+            h.Pad(PadWith({}, {Pad::ButtonA}));
+            h.Frame();
+            h.Pad(PadWith({}));
+            h.Frame();
+        }
+        else
+            h.TapKey('E');
         EXPECT_EQ(h.AIState(cell), c.mState);
         if (!c.mVoice)
         {
@@ -211,7 +221,7 @@ TEST_F(CellsAndSelection, RecruitVoicesNeverRepeatASlotAndKeepTheirPitchRanges)
         SetState(red, kCellIdle);
         PlaceByPlayer(red);
         // The touch shows once the physics has seen the cell where it now is.
-        ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(red) == kCellRecall; }, 3))
+        ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(red) != kCellIdle; }, 3))
             << "recruited on contact";
         const int slot = Controller()->mLastVoiceSlot;
         ASSERT_GE(slot, 5);
@@ -230,7 +240,7 @@ TEST_F(CellsAndSelection, RecruitVoicesNeverRepeatASlotAndKeepTheirPitchRanges)
         const Audio before = *GameHarness::Component<Audio>(white);
         SetState(white, kCellIdle);
         PlaceByPlayer(white);
-        ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(white) == kCellRecall; }, 3));
+        ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(white) != kCellIdle; }, 3));
         const Audio& after = *GameHarness::Component<Audio>(white);
         // The voice drawn is the slot whose pitch was written.
         const int slot = after.mPitch[2] != before.mPitch[2] ? 2 : 3;

@@ -1,5 +1,7 @@
 #include "tests/game/player/PlayerFixture.h"
 
+#include "engine/graphics/RenderEngine.h"
+
 #include <algorithm>
 #include <string>
 
@@ -141,6 +143,53 @@ TEST_F(Look, TheAngleAroundThePlayerWrapsThenKeepsTheCamerasBounds)
     h.Frame();
     EXPECT_NEAR(Camera(mAim).mAngleAroundPlayer, -0.5f * 2.5f, 1e-3f);
     EXPECT_FLOAT_EQ(Camera(mMain).mAngleAroundPlayer, 0.0f);
+}
+
+// While aiming, the landing point is marked (a red sphere of radius 0.1) and the throw's arc
+// drawn (half-transparent white, from the player to the landing point); neither otherwise.
+TEST_F(Look, AimingDrawsTheLandingPointAndTheArc)
+{
+    GameHarness& h = H();
+    PlayerControllerScript& player = *Controller();
+    Settle();
+    struct Drawn
+    {
+        int mSphere = 0;
+        int mArc = 0;
+        bool mArcEndsAtTheAimPoint = false;
+    };
+    const auto read = [&]
+    {
+        Drawn drawn;
+        h.FrameWithCall(TolvekEngine::FrameStep::PhysicsToBodies,
+                        [&]
+                        {
+                            const auto& lines =
+                                TolvekEngine::RenderEngine::GetInstance().mDebugLines;
+                            for (const auto& v : lines.Vertices())
+                            {
+                                const float4& c = v.mColour;
+                                if (c.x == 1.0f && c.y == 0.0f && c.z == 0.0f && c.w == 1.0f)
+                                    drawn.mSphere += Length(v.mPosition - player.mAimPoint) < 0.11f;
+                                if (c.x == 1.0f && c.y == 1.0f && c.z == 1.0f && c.w == 0.5f)
+                                {
+                                    ++drawn.mArc;
+                                    drawn.mArcEndsAtTheAimPoint =
+                                        drawn.mArcEndsAtTheAimPoint ||
+                                        Length(v.mPosition - player.mAimPoint) < 1e-4f;
+                                }
+                            }
+                        });
+        return drawn;
+    };
+    const Drawn idle = read();
+    EXPECT_EQ(idle.mSphere, 0);
+    EXPECT_EQ(idle.mArc, 0);
+    StartAiming();
+    const Drawn aiming = read();
+    EXPECT_GT(aiming.mSphere, 0);
+    EXPECT_EQ(aiming.mArc, 22) << "eleven segments, the first of length 0";
+    EXPECT_TRUE(aiming.mArcEndsAtTheAimPoint);
 }
 
 class LookAtMarker : public PlayerTest

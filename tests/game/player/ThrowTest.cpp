@@ -1,10 +1,10 @@
 #include "tests/game/player/PlayerFixture.h"
 
 #include "engine/core/components/AIStateComponent.h"
+#include "engine/core/components/Audio.h"
 #include "engine/core/components/CameraComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/graphics/RenderEngine.h"
-#include "engine/systems/PhysicsSystem.h"
 #include "game/scripts/GUIScript.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ float GroundDistance(const float3& a, const float3& b)
 class Throw : public PlayerTest
 {
 protected:
-    // Makes the cell a follower the way F6 does, one frame held.
+    // Every cell called to the player as a follower: F6 held for one frame.
     void Summon()
     {
         H().KeyDown(0x75);
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-// The play of the first level's basics, as a user plays it: walk into an idle cell, aim, set the
+// The basics of play, as a user plays them: walk into an idle cell, aim, set the
 // distance, throw, stop aiming, walk off the edge and come back at the start.
 TEST_F(Throw, ScriptedPlayRecruitsAimsThrowsAndRespawns)
 {
@@ -60,11 +60,13 @@ TEST_F(Throw, ScriptedPlayRecruitsAimsThrowsAndRespawns)
     ASSERT_TRUE(h.WalkTo({c.x, c.y, c.z - 3.0f}, 300));
     h.KeyDown('W');
     ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(cell) != kCellIdle; }, 120));
-    EXPECT_EQ(h.AIState(cell), kCellRecall);
+    // Recalled: a recalled cell that sees the player follows in that same frame, remembering
+    // that it came from Recall.
+    const AIStateComponent& ai = *GameHarness::Component<AIStateComponent>(cell);
+    EXPECT_EQ(ai.mAIState.GetSelectedIndex(), kCellFollow);
+    EXPECT_EQ(ai.mAIPrevState.GetSelectedIndex(), kCellRecall);
     h.KeyUp('W');
-    // F6 calls every cell to the player as a follower.
-    h.TapKey(0x75);
-    EXPECT_EQ(h.AIState(cell), kCellFollow);
+    ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(cell) == kCellFollow; }, 60));
     h.Frame();
     EXPECT_TRUE(Contains(player.mFollowers, cell));
     Settle();
@@ -121,9 +123,8 @@ TEST_F(Throw, ScriptedPlayRecruitsAimsThrowsAndRespawns)
     EXPECT_EQ(h.AIState(cell), kCellThrown);
     EXPECT_EQ(player.mHeldCell, -1);
 
-    // It comes down near the aim point, half a unit below its launch height.
-    ASSERT_TRUE(h.FramesUntil(
-        [&] { return Body(cell).GetVelocity().y > -0.5f && h.BodyPosition(cell).y < 0.6f; }, 240));
+    // It lands near the aim point (half a unit below its launch height) and follows again.
+    ASSERT_TRUE(h.FramesUntil([&] { return h.AIState(cell) == kCellFollow; }, 240));
     EXPECT_LT(GroundDistance(h.BodyPosition(cell), aimPoint), 1.0f);
 
     // Release: back to the wide camera.
@@ -216,6 +217,97 @@ TEST_F(Throw, TheLaunchSpeedFollowsTheAimDistanceAndCountsAPendingThrow)
     }
 }
 
+// A throw sounds: the throw sound and a voice (a red cell's or platelet's on the player at 0.3,
+// a white cell's own at 0.5); the cell is Thrown, heading the throw's way and watching for its
+// landing.
+TEST_F(Throw, AThrowSoundsAndSendsTheCellItsWay)
+{
+    GameHarness& h = H();
+    PlayerControllerScript& player = *Controller();
+    Settle();
+    StartAiming();
+    const struct
+    {
+        int mKey;
+        const char* mCell;
+        bool mOwnVoice;
+    } cases[] = {{'1', "Red Cell A", false}, {'3', "White Cell", true}, {'2', "Platelet", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mCell);
+        Summon();
+        h.TapKey(c.mKey);
+        Button(VK::LButton, true);
+        h.Frame();
+        Button(VK::LButton, false);
+        const int cell = player.mHeldCell;
+        ASSERT_EQ(cell, h.FindEntity(c.mCell));
+        const Audio own = *GameHarness::Component<Audio>(cell);
+        CellBehaviourScript* script = GameHarness::Script<CellBehaviourScript>(cell);
+        bool watching = false;
+        float3 heading;
+        h.FrameWithCall(FrameStep::PhysicsToBodies,
+                        [&]
+                        {
+                            watching = script->mWatchLanding;
+                            heading = script->mMoveDirection;
+                        });
+        EXPECT_EQ(h.AIState(cell), kCellThrown);
+        EXPECT_TRUE(watching);
+        EXPECT_NEAR(heading.x, player.mThrowVector.x, 1e-6f);
+        EXPECT_FLOAT_EQ(heading.y, 0.0f);
+        EXPECT_NEAR(heading.z, player.mThrowVector.z, 1e-6f);
+        EXPECT_TRUE(h.SlotPlaying(mPlayer, 3)) << "the throw sound";
+        if (c.mOwnVoice)
+        {
+            const Audio& after = *GameHarness::Component<Audio>(cell);
+            const int slot = after.mPitch[2] != own.mPitch[2] ? 2 : 3;
+            EXPECT_TRUE(h.SlotPlaying(cell, slot));
+            EXPECT_FLOAT_EQ(after.mPersonalVol[slot], 0.5f);
+            EXPECT_GE(after.mPitch[slot], 1.0f);
+            EXPECT_LE(after.mPitch[slot], 1.2f);
+        }
+        else
+        {
+            const int slot = player.mLastVoiceSlot;
+            ASSERT_GE(slot, 5);
+            const Audio& voice = *GameHarness::Component<Audio>(mPlayer);
+            EXPECT_TRUE(h.SlotPlaying(mPlayer, slot));
+            EXPECT_FLOAT_EQ(voice.mPersonalVol[slot], 0.3f);
+            EXPECT_GE(voice.mPitch[slot], 1.2f);
+            EXPECT_LE(voice.mPitch[slot], 1.6f);
+        }
+        h.Frames(20);
+    }
+}
+
+// The pad does the same: L2 held aims, R2 picks, the next frame throws, L2 let go ends the aim.
+TEST_F(Throw, ThePadAimsWithL2AndThrowsWithR2)
+{
+    using Pad = TolvekEngine::Platform::PadState;
+    GameHarness& h = H();
+    PlayerControllerScript& player = *Controller();
+    Settle();
+    Summon();
+    h.Pad(PadWith({{Pad::AxisTriggerLeft, 32767}}));
+    h.Frame();
+    EXPECT_TRUE(player.mIsAiming);
+    EXPECT_TRUE(player.mBlendToAim);
+    ASSERT_TRUE(h.FramesUntil([&] { return !player.mCameraBlending; }, 120));
+    h.Pad(PadWith({{Pad::AxisTriggerLeft, 32767}, {Pad::AxisTriggerRight, 32767}}));
+    h.Frame();
+    const int cell = player.mHeldCell;
+    ASSERT_EQ(cell, h.FindEntity("Red Cell A")) << "the first red follower";
+    h.Frame();
+    EXPECT_EQ(h.AIState(cell), kCellThrown);
+    EXPECT_EQ(player.mHeldCell, -1) << "one pick per press";
+    h.Pad(PadWith({}));
+    h.Frame();
+    EXPECT_FALSE(player.mIsAiming);
+    EXPECT_TRUE(player.mCameraBlending);
+    EXPECT_FALSE(player.mBlendToAim);
+}
+
 // Releasing the aim in the middle of the blend toward the aim camera turns the blend around
 // where the main camera is.
 TEST_F(Throw, ReleaseDuringTheBlendToTheAimCameraBlendsBackFromWhereTheMainCameraIs)
@@ -262,23 +354,28 @@ TEST_F(Throw, RespawnOnlyBelowMinusForty)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mY);
-        float3 after;
-        // Placed just before the scripts run; read before the physics moves anything.
+        // Placed just before the scripts run, read after them, before the physics step.
         bool placed = false;
-        h.FrameWithCall(FrameStep::PlayScripts,
-                        [&]
-                        {
-                            Transform* t = GameHarness::Component<Transform>(mPlayer);
-                            t->mPosition.y = c.mY;
-                            Body(mPlayer).SetWorldOrigin(t->mPosition);
-                            placed = true;
-                        });
+        float3 after;
+        h.FrameObserving(
+            [&](FrameStep step)
+            {
+                Transform* t = GameHarness::Component<Transform>(mPlayer);
+                if (step == FrameStep::PlayScripts)
+                {
+                    t->mPosition.y = c.mY;
+                    Body(mPlayer).SetWorldOrigin(t->mPosition);
+                    placed = true;
+                }
+                else if (step == FrameStep::PhysicsToBodies)
+                    after = t->mPosition;
+            });
         ASSERT_TRUE(placed);
-        after = h.Position(mPlayer);
         if (c.mRespawns)
-            EXPECT_LT(Length(after - player.mSpawnPoint), 0.1f);
+            EXPECT_TRUE(after.x == player.mSpawnPoint.x && after.y == player.mSpawnPoint.y &&
+                        after.z == player.mSpawnPoint.z);
         else
-            EXPECT_LT(after.y, -39.0f);
+            EXPECT_EQ(after.y, c.mY);
         // Back on the floor for the next case.
         Transform* t = GameHarness::Component<Transform>(mPlayer);
         t->mPosition = player.mSpawnPoint;
