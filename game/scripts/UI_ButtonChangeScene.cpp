@@ -30,6 +30,20 @@ enum ButtonAction : int
     kHowToPlayMainMenu = 12
 };
 
+// The size to highlight from. A scale that is neither the kept one nor its highlight was set by
+// someone else (the window anchoring of a sprite sized in shares of the window, after a resize
+// or a placement that came after Init): it becomes the kept one, else the button would snap
+// back to the size it had when the scene started.
+float3 FollowResize(float3& kept, const float3& current)
+{
+    const float3 highlighted{kept.x * kHighlightScale, kept.y * kHighlightScale, kept.z};
+    const bool ours = (current.x == kept.x && current.y == kept.y) ||
+                      (current.x == highlighted.x && current.y == highlighted.y);
+    if (!ours)
+        kept = current;
+    return kept;
+}
+
 int FindPauseMenuManager(EntityRegistry& registry)
 {
     return registry.mTagManager.FirstEntityWithTag("PauseMenuManager");
@@ -186,8 +200,8 @@ void UI_ButtonChangeScene::ScaleUp(EntityRegistry& registry)
     {
         if (!registry.IsAlive(entity) || !registry.HasComponent<Transform>(entity))
             return;
-        const float3 saved = mScaleSnapshots[entity].mScale;
         Transform& transform = registry.GetComponent<Transform>(entity);
+        const float3 saved = FollowResize(mScaleSnapshots[entity].mScale, transform.mScale);
         transform.mScale = float3{saved.x * kHighlightScale, saved.y * kHighlightScale, saved.z};
         transform.mDirty = true;
     };
@@ -203,7 +217,7 @@ void UI_ButtonChangeScene::ResetScale(EntityRegistry& registry)
         if (!registry.IsAlive(entity) || !registry.HasComponent<Transform>(entity))
             return;
         Transform& transform = registry.GetComponent<Transform>(entity);
-        transform.mScale = mScaleSnapshots[entity].mScale;
+        transform.mScale = FollowResize(mScaleSnapshots[entity].mScale, transform.mScale);
         transform.mDirty = true;
     };
     reset(mOwner);

@@ -88,6 +88,13 @@ void UI_VolumeBar::Update(EntityRegistry* registry)
                cursor.x < handle.mPosition.x + halfX && handle.mPosition.y - halfY < cursor.y &&
                cursor.y < handle.mPosition.y + halfY;
 
+    // A handle sized in shares of the window is resized by the anchoring after Init or after a
+    // resize; that size is the one to enlarge from.
+    const float3 enlarged{mSavedScale.x * kHoveredScale, mSavedScale.y * kHoveredScale,
+                          mSavedScale.z};
+    if (!(handle.mScale.x == mSavedScale.x && handle.mScale.y == mSavedScale.y) &&
+        !(handle.mScale.x == enlarged.x && handle.mScale.y == enlarged.y))
+        mSavedScale = handle.mScale;
     handle.mScale = mHovered ? float3{mSavedScale.x * kHoveredScale, mSavedScale.y * kHoveredScale,
                                       mSavedScale.z}
                              : mSavedScale;
