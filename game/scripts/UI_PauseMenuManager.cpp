@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/components/ButtonComponent.h"
 #include "engine/core/components/Render2DComponent.h"
+#include "engine/core/components/TextComponent.h"
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/systems/AudioSystem.h"
@@ -50,6 +51,8 @@ void UI_PauseMenuManager::SetSubtreeActive(EntityRegistry& registry, int entity,
             registry.GetComponent<Render2DComponent>(child).mIsActive = on;
         if (registry.HasComponent<ButtonComponent>(child))
             registry.GetComponent<ButtonComponent>(child).mActive = on;
+        if (registry.HasComponent<TextComponent>(child))
+            registry.GetComponent<TextComponent>(child).isActive = on;
         const auto& children = registry.GetEntityRecord(child).mChildren;
         pending.insert(pending.end(), children.begin(), children.end());
     }

@@ -24,8 +24,9 @@ struct UI_PauseMenuManager
     // Play stopping leaves the game unpaused.
     void Exit(TolvekEngine::EntityRegistry* registry);
 
-    // Sets the Render2DComponent's mIsActive and the ButtonComponent's mActive of every
-    // descendant of the entity (not the entity itself) that has one; each entity is visited once,
+    // Sets the Render2DComponent's mIsActive, the ButtonComponent's mActive and the
+    // TextComponent's isActive (a page's words are texts) of every descendant of the entity (not
+    // the entity itself) that has one; each entity is visited once,
     // so a loop in a hand-edited hierarchy ends. Nothing for -1 or a dead entity.
     static void SetSubtreeActive(TolvekEngine::EntityRegistry& registry, int entity, bool on);
 
