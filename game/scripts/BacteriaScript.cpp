@@ -17,6 +17,7 @@
 #include "game/scripts/BGMScript.h"
 #include "game/scripts/BrokenObjectScript.h"
 #include "game/scripts/CellBehaviourScript.h"
+#include "game/scripts/SwitchScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,7 +284,12 @@ void BacteriaScript::Slam(EntityRegistry* registry)
         SpawnSlamEmitter(registry);
         const int target = mTarget;
         if (registry->HasScript<BrokenObjectScript>(target))
+        {
+            if (!registry->GetScript<BrokenObjectScript>(target).broken &&
+                registry->HasScript<SwitchScript>(target))
+                registry->GetScript<SwitchScript>(target).Deactivate(registry);
             registry->GetScript<BrokenObjectScript>(target).Break(registry);
+        }
     }
     // The breaking may have moved this instance.
     BacteriaScript& self = registry->GetScript<BacteriaScript>(owner);

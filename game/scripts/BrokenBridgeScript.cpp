@@ -16,6 +16,7 @@
 #include "engine/systems/NavMeshSystem.h"
 #include "game/scripts/BrokenObjectScript.h"
 #include "game/scripts/CellBehaviourScript.h"
+#include "game/scripts/NumberScript.h"
 
 #include <algorithm>
 #include <string>
@@ -49,6 +50,13 @@ void SetHidden(EntityRegistry& registry, int entity, bool hidden)
 {
     if (registry.HasComponent<RenderComponent>(entity))
         registry.GetComponent<RenderComponent>(entity).mForceNotActive = hidden;
+}
+
+// The digit on the entity, when it has one.
+void ShowNumber(EntityRegistry& registry, int entity, unsigned n)
+{
+    if (registry.HasScript<NumberScript>(entity))
+        registry.GetScript<NumberScript>(entity).SetNumber(&registry, n);
 }
 
 void AddObstacle(int entity)
@@ -106,6 +114,8 @@ void BrokenBridgeScript::Init(EntityRegistry* registry)
     TolvekEngine::MaterialManager::GetInstance().LoadMaterial(
         "Assets\\GameAssets\\Materials\\PURPLE_PBR.material");
     TolvekEngine::ModelManager::GetInstance().LoadModelByName("Vox_Sphere");
+    // Last: the digit's adds may move this instance.
+    ShowNumber(*registry, owner, self.PlateletQuota);
 }
 
 void BrokenBridgeScript::Update(EntityRegistry* registry)
@@ -199,6 +209,7 @@ void BrokenBridgeScript::Update(EntityRegistry* registry)
             audio.PlaySlot(sounds, 1);
         }
     }
+    ShowNumber(*registry, owner, mRestored >= PlateletQuota ? 0u : PlateletQuota - mRestored);
 }
 
 void BrokenBridgeScript::RespawnPlatelets(EntityRegistry* registry)

@@ -17,6 +17,8 @@
 #include "engine/systems/AudioSystem.h"
 #include "engine/systems/NavMeshSystem.h"
 #include "game/scripts/CellBehaviourScript.h"
+#include "game/scripts/NumberScript.h"
+#include "game/scripts/SwitchScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +40,13 @@ constexpr unsigned kMaxQuota = 6000;
 // A float slightly below pi / 180, as the switches' ring uses.
 constexpr float kDegree = 0.017453279f;
 constexpr float kRingRadius = 3.0f;
+
+// The digit on the entity, when it has one.
+void ShowNumber(EntityRegistry& registry, int entity, unsigned n)
+{
+    if (registry.HasScript<NumberScript>(entity))
+        registry.GetScript<NumberScript>(entity).SetNumber(&registry, n);
+}
 
 bool InteractPressed()
 {
@@ -108,6 +117,7 @@ void BrokenObjectScript::Init(EntityRegistry* registry)
     BrokenObjectScript& self = registry->GetScript<BrokenObjectScript>(owner);
     SetVolumeOn(*registry, owner, !self.broken);
     ShowModel(*registry, owner, self.broken ? self.BrokenModel : self.FixedModel);
+    const bool showQuota = self.broken;
 
     if (self.PlateletQuota > kMaxQuota)
     {
@@ -126,6 +136,9 @@ void BrokenObjectScript::Init(EntityRegistry* registry)
                                             centre.z + kRingRadius * std::cos(angle)});
         angle += step;
     }
+    // Last: the digit's adds may move this instance.
+    if (showQuota)
+        ShowNumber(*registry, owner, self.PlateletQuota);
 }
 
 void BrokenObjectScript::Update(EntityRegistry* registry)
@@ -186,13 +199,17 @@ void BrokenObjectScript::Update(EntityRegistry* registry)
                 body.SetActivationState(kDisableSimulation);
         }
     }
-    if (count >= PlateletQuota)
+    const unsigned quota = PlateletQuota;
+    if (count >= quota)
     {
         std::vector<int>& obstacles = TolvekEngine::NavMeshSystem::GetInstance().mDynamicObstacles;
         if (std::find(obstacles.begin(), obstacles.end(), owner) == obstacles.end())
             obstacles.push_back(owner);
         Repair(registry, platelet);
+        // The burst's adds may move this instance: nothing of it is used after.
+        SpawnBurstEmitter(registry, owner);
     }
+    ShowNumber(*registry, owner, count >= quota ? 0u : quota - count);
 }
 
 void BrokenObjectScript::Repair(EntityRegistry* registry, int plateletTag)

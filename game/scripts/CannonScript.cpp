@@ -4,6 +4,7 @@
 #include "engine/core/components/Transform.h"
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/core/math/VectorOps.h"
+#include "game/scripts/PlayerControllerScript.h"
 
 using TolvekEngine::EntityRegistry;
 
@@ -47,4 +48,6 @@ void CannonScript::Init(EntityRegistry* registry)
         transform.mPosition = StartPos;
         transform.mDirty = true;
     }
+    if (IsZero(TargetPos) && registry->HasScript<PlayerControllerScript>(EntityToLaunch))
+        TargetPos = registry->GetScript<PlayerControllerScript>(EntityToLaunch).mSpawnPoint;
 }

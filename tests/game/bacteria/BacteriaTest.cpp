@@ -19,6 +19,9 @@
 #include "game/scripts/BrokenBridgeScript.h"
 #include "game/scripts/BrokenObjectScript.h"
 #include "game/scripts/CellBehaviourScript.h"
+#include "game/scripts/GateScript.h"
+#include "game/scripts/NumberScript.h"
+#include "game/scripts/SwitchScript.h"
 #include "tests/game/support/GameHarness.h"
 
 #include <algorithm>
@@ -496,6 +499,56 @@ TEST_F(Bacteria, ThreeWhiteCellsAtOnceKillIt)
     const BGMScript* bgm = GameHarness::Script<BGMScript>(music);
     EXPECT_TRUE(bgm->mFading);
     EXPECT_EQ(bgm->mCurrentlyPlaying2, 0) << "back to the normal track";
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace TolvekTest;
+
+// A slam puts the switch's gate out (clearing the switch's activation) and breaks the object
+// under it; once repaired, a red cell deployed on the switch opens the gate again.
+TEST_F(Bacteria, ARepairedSwitchMetAgainReopensItsGate)
+{
+    ASSERT_TRUE(H().LoadFixture("bact_Reopen.scene"));
+    const int bacterium = GameHarness::FindEntity("Bacterium");
+    const int sw = GameHarness::FindEntity("SwitchA");
+    const int gate = GameHarness::FindEntity("GateA");
+    H().Frames(5);
+    ASSERT_TRUE(GameHarness::Script<SwitchScript>(sw)->mActivated) << "the held cell meets 1";
+    EXPECT_TRUE(GameHarness::Script<GateScript>(gate)->mOpen);
+
+    ASSERT_GE(RunToLanding(H(), bacterium, 600).mFrame, 0);
+    EXPECT_TRUE(GameHarness::Script<BrokenObjectScript>(sw)->broken);
+    EXPECT_FALSE(GameHarness::Script<SwitchScript>(sw)->mActivated);
+    EXPECT_FALSE(GameHarness::Script<GateScript>(gate)->mOpen) << "the slam closed it";
+    // The bacterium rests from here on.
+    BacteriaScript* script = GameHarness::Script<BacteriaScript>(bacterium);
+    script->delaytime = script->mIdleTimer = 1000.0f;
+
+    Throw(GameHarness::FindEntity("Fixer"));
+    H().Frames(2);
+    ASSERT_FALSE(GameHarness::Script<BrokenObjectScript>(sw)->broken) << "repaired";
+    EXPECT_FALSE(GameHarness::Script<GateScript>(gate)->mOpen) << "no cell on it yet";
+    Throw(GameHarness::FindEntity("Again"));
+    EXPECT_TRUE(H().FramesUntil([&] { return GameHarness::Script<GateScript>(gate)->mOpen; }, 30))
+        << "met again, the switch opens its gate";
+    EXPECT_TRUE(GameHarness::Script<SwitchScript>(sw)->mActivated);
+}
+
+// The digit of a broken object shows the platelets still missing.
+TEST_F(Bacteria, TheDigitShowsThePlateletsStillMissing)
+{
+    ASSERT_TRUE(H().LoadFixture("bact_Broken.scene"));
+    const int machine = GameHarness::FindEntity("Machine");
+    EXPECT_EQ(GameHarness::Script<NumberScript>(machine)->mNumber, 3u);
+    H().Frames(30);
+    Throw(GameHarness::FindEntity("P1"));
+    Throw(GameHarness::FindEntity("P2"));
+    H().Frame();
+    EXPECT_EQ(GameHarness::Script<NumberScript>(machine)->mNumber, 1u);
 }
 
 } // namespace

@@ -108,7 +108,11 @@ TEST_F(Movers, ACannonPlacesItsEntityAtTheStartOfPlay)
     EXPECT_NEAR(GameHarness::Position(player).y, 4.0f, 0.1f);
     EXPECT_NEAR(GameHarness::Position(player).z, 0.0f, 1e-4f);
     EXPECT_NEAR(GameHarness::BodyPosition(player).x, 0.0f, 1e-4f);
-    EXPECT_EQ(GameHarness::Script<CannonScript>(cannon)->EntityToLaunch, player);
+    const CannonScript* launcher = GameHarness::Script<CannonScript>(cannon);
+    EXPECT_EQ(launcher->EntityToLaunch, player);
+    // An unset target is where the player was to start, its spawn point.
+    EXPECT_FLOAT_EQ(launcher->TargetPos.x, 5.0f);
+    EXPECT_FLOAT_EQ(launcher->TargetPos.z, 5.0f);
     EXPECT_TRUE(GameHarness::Component<RigidBody>(cannon)->HasNoContactResponse())
         << "the player passes through its cannon";
     // A given start, for another entity.
