@@ -20,6 +20,12 @@ public:
     void Update(TolvekEngine::EntityRegistry*) {}
     void Exit(TolvekEngine::EntityRegistry*) {}
 
+    // Fires the launched entity from StartPos at 45 degrees with the speed that carries it to
+    // TargetPos's horizontal distance under gravity 9.8; the cannon's slot 0 plays, and a
+    // launched player plays its slot 8 and waits for its landing. A target straight above or
+    // below the start places and sounds but gives no push (it has no direction).
+    void Launch(TolvekEngine::EntityRegistry* registry);
+
     int mOwner;
     float3 StartPos;
     float3 TargetPos;
