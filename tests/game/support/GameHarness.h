@@ -59,6 +59,16 @@ struct GamePixel
 class GameHarness : public AppHost
 {
 public:
+    // How the program of this process starts; the game's by default. Set before the first
+    // Get (the editor's tests start it in the editor in a larger window).
+    struct StartOptions
+    {
+        bool mEditor = false;
+        int mWidth = kGameWidth;
+        int mHeight = kGameHeight;
+    };
+    static void SetStartOptions(const StartOptions& options);
+
     // The harness of this process, started on the first call (initial scene
     // "MainMenu.scene"). The working directory stays the root while a GameTest runs.
     static GameHarness& Get();
@@ -74,6 +84,8 @@ public:
     bool FramesUntil(const std::function<bool()>& condition, int limit);
     // Frames run since the start-up.
     std::int64_t FrameCount() const { return mFrameCount; }
+    // The steps of the last frame run by Frame, in order.
+    const std::vector<TolvekEngine::FrameStep>& LastSteps() const { return mLastSteps; }
     // The frame clock's reading (nanoseconds) and the double-click clock's (milliseconds).
     static std::int64_t ClockNow();
     static std::int32_t ClickClockNow();
@@ -160,6 +172,7 @@ private:
     void PullMix();
 
     std::int64_t mFrameCount = 0;
+    std::vector<TolvekEngine::FrameStep> mLastSteps;
     std::vector<std::function<bool()>> mControlConditions;
     bool mRecording = false;
     SampleBlock mRecorded;
