@@ -76,11 +76,18 @@ void DecomposeMatrix(const float in[16], float3& translation, float3& rotationDe
                 m[row][c] /= lengths[row];
     }
     scale = {lengths[0], lengths[1], lengths[2]};
-    rotationDegrees = {
-        std::atan2(m[1][2], m[2][2]) * kDecomposeRadToDeg,
-        std::atan2(-m[0][2], std::sqrt(m[1][2] * m[1][2] + m[2][2] * m[2][2])) *
-            kDecomposeRadToDeg,
-        std::atan2(m[0][1], m[0][0]) * kDecomposeRadToDeg};
+    const float cosY = std::sqrt(m[1][2] * m[1][2] + m[2][2] * m[2][2]);
+    rotationDegrees = {std::atan2(m[1][2], m[2][2]) * kDecomposeRadToDeg,
+                       std::atan2(-m[0][2], cosY) * kDecomposeRadToDeg,
+                       std::atan2(m[0][1], m[0][0]) * kDecomposeRadToDeg};
+    // At a quarter turn about y the x and z angles are one freedom, and the four elements
+    // they are read from are rounding noise: that turn goes to x alone, z is 0.
+    if (cosY < 1e-6f)
+    {
+        const float sinY = -m[0][2] > 0.0f ? 1.0f : -1.0f;
+        rotationDegrees.x = std::atan2(sinY * m[1][0], m[1][1]) * kDecomposeRadToDeg;
+        rotationDegrees.z = 0.0f;
+    }
     translation = {m[3][0], m[3][1], m[3][2]};
 }
 

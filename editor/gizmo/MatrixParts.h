@@ -17,7 +17,8 @@ void RecomposeMatrix(const float3& translation, const float3& rotationDegrees,
 
 // The inverse of RecomposeMatrix for a matrix without shear: scale as the row lengths
 // (always positive), rotation in degrees from the normalised rows, translation as the fourth
-// row. A row of zero length leaves its axis unnormalised.
+// row. A row of zero length leaves its axis unnormalised. At a quarter turn about y, where x
+// and z cannot be told apart, z is 0.
 void DecomposeMatrix(const float in[16], float3& translation, float3& rotationDegrees,
                      float3& scale);
 

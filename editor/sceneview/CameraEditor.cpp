@@ -77,6 +77,14 @@ void CameraEditor::Update()
 
     ImGui::SetCursorPos(cursor);
     const ImVec2 topLeft = ImGui::GetCursorScreenPos();
+    // A press on the bare image would move the window instead of steering the camera: the
+    // image is covered by an item that lets the window keep counting as hovered while held.
+    if (mImageSize.x >= 1.0f && mImageSize.y >= 1.0f)
+    {
+        ImGui::InvisibleButton("##sceneview", mImageSize);
+        ImGui::SetItemAllowOverlap();
+    }
+    ImGui::SetCursorPos(cursor);
     float* viewport = EditorManager::GetInstance().mSceneViewport;
     viewport[0] = mImageSize.x;
     viewport[1] = mImageSize.y;
