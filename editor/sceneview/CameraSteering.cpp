@@ -51,7 +51,12 @@ void CameraControl::Update(bool hovered)
         }
     }
     if (!hovered)
+    {
+        // The value stays until the next wheel message: a notch turned over another window
+        // must not move the camera when the pointer comes over the view later.
+        input.mWheelDelta = 0;
         return;
+    }
 
     const float2 delta = input.GetMouseDelta();
     const float dx = delta.x;

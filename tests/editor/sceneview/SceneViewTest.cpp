@@ -266,6 +266,10 @@ TEST_F(CameraSteering, AViewThePointerIsNotOverIgnoresEveryButtonAndTheWheel)
     }
     mHarness->Game().MouseWheel(1);
     mHarness->Turn();
+    // The notch turned elsewhere is not kept for when the pointer comes over the view.
+    const float2 over = ImagePoint(0.5f, 0.5f);
+    mHarness->Game().MouseMotion(int(over.x), int(over.y));
+    mHarness->Turns(2);
     EXPECT_EQ(EditorCamera().mPosition.x, start.x);
     EXPECT_EQ(EditorCamera().mPosition.y, start.y);
     EXPECT_EQ(EditorCamera().mPosition.z, start.z);
