@@ -84,6 +84,11 @@ void SceneViewTest::TearDown()
     if (auto* game = editor.FindWindow("GameCamera"))
         game->mOpen = true;
     mHarness->Game().KeyUp(TolvekEngine::Platform::VK::Control);
+    // Every window back where it first appears: the tests move and resize some, and the
+    // layout file would carry that into the next run.
+    for (auto& [key, entry] : editor.mWindows)
+        SetWindowRect(entry.mWindow->mTitle.c_str(), entry.mFirstUse[0], entry.mFirstUse[1],
+                      entry.mFirstUse[2], entry.mFirstUse[3]);
     mHarness->Turn();
     EditorTest::TearDown();
 }
