@@ -18,6 +18,8 @@
 #include "platform/ImGuiBackend.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <imgui.h>
 
@@ -26,6 +28,7 @@ namespace TolvekEditor
 namespace
 {
 constexpr const char* kIconFontPath = "Assets\\Fonts\\fa-solid-900.ttf";
+constexpr const char* kLayoutPath = "Assets\\Settings\\imgui.ini";
 constexpr float kIconFontSize = 16.0f;
 
 // One row of the window table. Each editor window has its row here, in this order; the menus
@@ -117,6 +120,19 @@ bool MergeIconFont(ImGuiIO& io)
 }
 } // namespace
 
+void EditorManager::LoadLayout()
+{
+    // Read here rather than by ImGui's first frame, which reads past the end of an empty file.
+    std::string text;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(mIniPath, error))
+    {
+        std::ifstream stream(mIniPath, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    ImGui::LoadIniSettingsFromMemory(text.c_str(), text.size());
+}
+
 EditorManager::~EditorManager()
 {
     Shutdown();
@@ -136,8 +152,15 @@ void EditorManager::Init()
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NoMouseCursorChange;
 
     io.Fonts->AddFontDefault();
-    mIniPath = TolvekEngine::ToNativePath("Assets\\Settings\\imgui.ini").string();
+    // Made absolute now: the layout is written again when the context goes at exit, and the
+    // working directory may have changed by then.
+    const std::filesystem::path layout = TolvekEngine::ToNativePath(kLayoutPath);
+    std::error_code error;
+    mIniPath = std::filesystem::absolute(layout, error).string();
+    if (error)
+        mIniPath = layout.string();
     io.IniFilename = mIniPath.c_str();
+    LoadLayout();
     MergeIconFont(io);
 
     const auto& app = TolvekEngine::TolvekApplication::GetInstance();

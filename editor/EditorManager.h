@@ -73,6 +73,8 @@ private:
     EditorManager() = default;
     ~EditorManager() override;
 
+    // The layout file's windows into ImGui's settings; an empty or missing file gives none.
+    void LoadLayout();
     void AttachConsoleSink(Console* console);
     void DetachConsoleSink();
 

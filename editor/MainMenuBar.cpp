@@ -213,7 +213,8 @@ void MainMenuBar::RunNew()
 void MainMenuBar::DrawOpenDialog()
 {
     ImGui::OpenPopup("Open...##Open...");
-    if (!ImGui::BeginPopupModal("Open...##Open..."))
+    // Sized to its list, so that Cancel stays in view however many scenes there are.
+    if (!ImGui::BeginPopupModal("Open...##Open...", nullptr, ImGuiWindowFlags_AlwaysAutoResize))
         return;
     // A copy: the change request below may not touch the set, but a later one could.
     const std::set<std::string> files = Scenes().mSceneFiles;
@@ -237,7 +238,8 @@ void MainMenuBar::DrawOpenDialog()
 void MainMenuBar::DrawSaveAsDialog()
 {
     ImGui::OpenPopup("Save as...##saveas...");
-    if (!ImGui::BeginPopupModal("Save as...##saveas..."))
+    if (!ImGui::BeginPopupModal("Save as...##saveas...", nullptr,
+                                ImGuiWindowFlags_AlwaysAutoResize))
         return;
     const bool enter = ImGui::InputText("Filename: ", mSaveAsName, sizeof(mSaveAsName),
                                         ImGuiInputTextFlags_EnterReturnsTrue);

@@ -39,8 +39,12 @@ class CellBehaviourScript
 public:
     explicit CellBehaviourScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // Once per load: the body's filter (group 64, mask -41), the facing from the model matrix,
+    // speeds 5 and 10, the player, the three cell materials (each file tried once), Idle, the
+    // clips of a skeletal animator. What the cell lacks (body, state, tag) is warned about once.
+    void Init(TolvekEngine::EntityRegistry* registry);
+    // One frame: the state's handler, then the landing impact, the fall and the turn.
+    void Update(TolvekEngine::EntityRegistry* registry);
     // Back to Idle.
     void Exit(TolvekEngine::EntityRegistry* registry);
 
@@ -88,6 +92,38 @@ public:
     int mLiftTarget = -1;
     // The vertical speed of the previous watched frame.
     float mLastVerticalSpeed = 0.0f;
+    // The dead entity a deployed cell was last warned about (each binding is warned once).
+    int mWarnedSwitch = -1;
+
+private:
+    // The handlers of the states that have one, in state order.
+    void UpdateFollow(TolvekEngine::EntityRegistry& registry);
+    void UpdateThrown(TolvekEngine::EntityRegistry& registry);
+    void UpdateRecall(TolvekEngine::EntityRegistry& registry);
+    void UpdateDeployed(TolvekEngine::EntityRegistry& registry);
+    void UpdateToThePipes(TolvekEngine::EntityRegistry& registry);
+    void UpdateStuckOnLift(TolvekEngine::EntityRegistry& registry);
+    void UpdateOrphan(TolvekEngine::EntityRegistry& registry);
+
+    // The state index, and a new one (written only when the cell has an AIStateComponent);
+    // RememberState copies the current index into mAIPrevState.
+    int State(TolvekEngine::EntityRegistry& registry) const;
+    void SetState(TolvekEngine::EntityRegistry& registry, int state);
+    void RememberState(TolvekEngine::EntityRegistry& registry);
+    // The Idle (or Thrown) clip selected on the cell's skeletal animator, when it has one.
+    void SelectClip(TolvekEngine::EntityRegistry& registry, bool thrown);
+    // Sets the horizontal velocity from the cell's centre q toward the point at the speed
+    // (mMoveDirection its unit direction); at the point itself the cell stops horizontally,
+    // keeping mMoveDirection.
+    void RunToward(TolvekEngine::EntityRegistry& registry, const float3& q, const float3& point,
+                   float speed);
+    void StopHorizontally(TolvekEngine::EntityRegistry& registry);
+    void SetFlock(TolvekEngine::EntityRegistry& registry, int state, bool targetPlayer);
+    void PlaySlot(TolvekEngine::EntityRegistry& registry, int slot);
+    // Whether nothing static lies between the cell's centre q and the player's p.
+    static bool SeesPlayer(const float3& q, const float3& p);
+    // Group 64 with the mask's cell bit set, so that the cell meets cells again.
+    void CollideWithCells(TolvekEngine::EntityRegistry& registry);
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

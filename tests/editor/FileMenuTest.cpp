@@ -98,6 +98,21 @@ TEST_F(FileMenu, NewOnANamedSceneByTheAnswer)
     }
 }
 
+TEST_F(FileMenu, YesWithASaveThatFailsKeepsTheScene)
+{
+    mHarness->LoadScene("Blocked.scene", FallingBoxScene());
+    // A folder with something in it where the file was: the save cannot replace it.
+    std::filesystem::remove(ScenePath("Blocked.scene"));
+    std::filesystem::create_directories(ScenePath("Blocked.scene") / "x");
+    mHarness->MessageBoxes().mAnswer = MessageBoxAnswer::Yes;
+    ASSERT_TRUE(New());
+    EXPECT_NE(FindEntity("Box"), -1);
+    EXPECT_EQ(SceneName(), "Blocked.scene");
+    EXPECT_EQ(Dialog(), 0);
+    EXPECT_EQ(ConsoleCount(1, "[SCENE_MGR] Unable to save scene to Blocked.scene"), 1);
+    std::filesystem::remove_all(ScenePath("Blocked.scene"));
+}
+
 TEST_F(FileMenu, NewOnAnUnnamedSceneByTheAnswer)
 {
     struct Case

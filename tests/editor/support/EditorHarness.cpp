@@ -74,6 +74,8 @@ EditorHarness::EditorHarness()
     options.mEditor = true;
     options.mWidth = kWidth;
     options.mHeight = kHeight;
+    // A layout the source tree may hold from a run of the editor there would move the windows.
+    options.mRemove = {"Assets/Settings/imgui.ini"};
     GameHarness::SetStartOptions(options);
     mGame = &GameHarness::Get();
     mAtStart.mEditor = App().mEditor;
@@ -95,8 +97,8 @@ EditorHarness::EditorHarness()
 
 std::vector<TolvekEngine::FrameStep> EditorHarness::Turn()
 {
-    mGame->Frame();
-    const auto& steps = mGame->LastSteps();
+    std::vector<TolvekEngine::FrameStep> steps;
+    mGame->FrameObserving([&steps](TolvekEngine::FrameStep step) { steps.push_back(step); });
     mAllSteps.insert(mAllSteps.end(), steps.begin(), steps.end());
     return steps;
 }
@@ -124,7 +126,23 @@ std::optional<ImRect> NavigateTo(EditorHarness& harness, ImGuiWindow* window, Im
         window->NavRectRel[1] = ImRect();
         harness.Turn();
         if (g.NavId == id && g.NavIdIsAlive && g.NavWindow != nullptr)
-            return ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
+        {
+            // Reaching an item out of view scrolls its window in the next frame; the
+            // rectangle is read once it stands still.
+            ImRect rect =
+                ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
+            for (int settle = 0; settle < 3 && g.NavId == id && g.NavWindow != nullptr; ++settle)
+            {
+                harness.Turn();
+                const ImRect now =
+                    ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
+                const bool still = now.Min.x == rect.Min.x && now.Min.y == rect.Min.y;
+                rect = now;
+                if (still)
+                    break;
+            }
+            return rect;
+        }
         if (!g.NavIdIsAlive || g.NavWindow != window)
             break;
     }

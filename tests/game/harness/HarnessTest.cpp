@@ -199,3 +199,17 @@ TEST_F(Harness, TheWindowIsReadBackBeforeTheSwap)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Harness, StandardOutputIsCapturedWhileTheProgramRuns)
+{
+    StdoutCapture out;
+    // The registry says so on standard output, as a user's bad id would make it.
+    GameHarness::Registry().DestroyEntityDeferred(5999);
+    H().Frame();
+    EXPECT_NE(out.Text().find("Entity does not exist"), std::string::npos) << out.Text();
+}
+
+} // namespace

@@ -69,6 +69,8 @@ GameHarness& GameHarness::Get()
 GameHarness::GameHarness()
 {
     CopyFromSource("Assets");
+    for (const std::string& file : gStartOptions.mRemove)
+        std::filesystem::remove(Root() / file);
     std::string settings =
         HarnessSettings("MainMenu.scene", gStartOptions.mWidth, gStartOptions.mHeight);
     if (gStartOptions.mEditor)
@@ -114,7 +116,7 @@ void GameHarness::PullMix()
 void GameHarness::Frame()
 {
     gClockNs += TolvekEngine::TimeSystem::kFramePeriod;
-    mLastSteps = Turn();
+    Turn();
     ++mFrameCount;
     PullMix();
 }
@@ -127,13 +129,19 @@ void GameHarness::Frames(int count)
 
 void GameHarness::FrameWithCall(FrameStep step, const std::function<void()>& call)
 {
+    FrameObserving(
+        [&](FrameStep now)
+        {
+            if (now == step)
+                call();
+        });
+}
+
+void GameHarness::FrameObserving(const std::function<void(FrameStep)>& observer)
+{
     auto& app = App();
     gClockNs += TolvekEngine::TimeSystem::kFramePeriod;
-    app.mFrameStepObserver = [&](FrameStep now)
-    {
-        if (now == step)
-            call();
-    };
+    app.mFrameStepObserver = observer;
     app.RunTurn();
     app.mFrameStepObserver = nullptr;
     ++mFrameCount;

@@ -9,8 +9,11 @@
 // world, the sound and the pixels back.
 //
 // Contract for the tests built on it (player, switches, HUD, editor):
-// - Frames run only through Frame, Frames, FrameWithCall and the scene calls; each is one
-//   RunTurn. Events pushed before a frame are seen by that frame.
+// - Frames run only through the harness (Frame, Frames, FramesUntil, FrameWithCall,
+//   FrameObserving, FrameAndReadPixels, TapKey and the scene calls); each frame is one RunTurn
+//   with the clocks and the mix advanced. Events pushed before a frame are seen by that frame.
+// - One program per test process: ctest runs every test in its own process, so a test starts
+//   from the initial scene with GameTest's seeds (1) and nothing left by another test.
 // - LoadScene replaces the world in the next frame and runs the scene's Init hooks in it;
 //   StartLevel also runs the level until the player has control (see AddControlCondition).
 // - Nothing here waits on wall-clock time, and nothing is read back by coordinates that a
@@ -66,6 +69,8 @@ public:
         bool mEditor = false;
         int mWidth = kGameWidth;
         int mHeight = kGameHeight;
+        // Files of the copied Assets removed before the start (relative to the root, with '/').
+        std::vector<std::string> mRemove;
     };
     static void SetStartOptions(const StartOptions& options);
 
@@ -80,12 +85,12 @@ public:
     void Frames(int count);
     // One frame in which the call runs just before the named step.
     void FrameWithCall(TolvekEngine::FrameStep step, const std::function<void()>& call);
+    // One frame in which the observer runs just before every step, with that step.
+    void FrameObserving(const std::function<void(TolvekEngine::FrameStep)>& observer);
     // Frames (at most limit) until the condition holds after one; whether it came true.
     bool FramesUntil(const std::function<bool()>& condition, int limit);
     // Frames run since the start-up.
     std::int64_t FrameCount() const { return mFrameCount; }
-    // The steps of the last frame run by Frame, in order.
-    const std::vector<TolvekEngine::FrameStep>& LastSteps() const { return mLastSteps; }
     // The frame clock's reading (nanoseconds) and the double-click clock's (milliseconds).
     static std::int64_t ClockNow();
     static std::int32_t ClickClockNow();
@@ -172,7 +177,6 @@ private:
     void PullMix();
 
     std::int64_t mFrameCount = 0;
-    std::vector<TolvekEngine::FrameStep> mLastSteps;
     std::vector<std::function<bool()>> mControlConditions;
     bool mRecording = false;
     SampleBlock mRecorded;
