@@ -41,32 +41,31 @@ vec3 BlinnLit(BlinnSurface s)
     vec3 normal = normalize(v_normal);
     vec3 toEye = normalize(cameraPos - v_worldPos);
     vec3 result = vec3(0.0);
-    for (int i = 0; i < MAX_LIGHTS; ++i)
+    // The active lights of each type come first in its array (the engine packs them), so
+    // each walk ends at the first inactive one: a fragment pays only for lights that shine.
+    for (int i = 0; i < MAX_LIGHTS && dirLightArr[i].isActive != 0; ++i)
     {
-        if (dirLightArr[i].isActive != 0)
-        {
-            DirLight l = dirLightArr[i];
-            vec3 toLight = normalize(-l.dir);
-            result += BlinnTerm(s, toLight, l.color, l.ambient, l.diffuse, l.specular,
-                                DirShadow(i, normal, toLight), normal, toEye);
-        }
-        if (pointLightArr[i].isActive != 0)
-        {
-            PointLight l = pointLightArr[i];
-            vec3 toLight = l.pos - v_worldPos;
-            float falloff = RangeFalloff(length(toLight), l.maxDist);
-            result += falloff * BlinnTerm(s, normalize(toLight), l.color, l.ambient, l.diffuse,
-                                          l.specular, PointShadow(i), normal, toEye);
-        }
-        if (spotLightArr[i].isActive != 0)
-        {
-            SpotLight l = spotLightArr[i];
-            vec3 toLight = l.pos - v_worldPos;
-            float falloff = RangeFalloff(length(toLight), l.maxDist) * InSpotCone(l, toLight);
-            vec3 direction = normalize(toLight);
-            result += falloff * BlinnTerm(s, direction, l.color, l.ambient, l.diffuse, l.specular,
-                                          SpotShadow(i, normal, direction), normal, toEye);
-        }
+        DirLight l = dirLightArr[i];
+        vec3 toLight = normalize(-l.dir);
+        result += BlinnTerm(s, toLight, l.color, l.ambient, l.diffuse, l.specular,
+                            DirShadow(i, normal, toLight), normal, toEye);
+    }
+    for (int i = 0; i < MAX_LIGHTS && pointLightArr[i].isActive != 0; ++i)
+    {
+        PointLight l = pointLightArr[i];
+        vec3 toLight = l.pos - v_worldPos;
+        float falloff = RangeFalloff(length(toLight), l.maxDist);
+        result += falloff * BlinnTerm(s, normalize(toLight), l.color, l.ambient, l.diffuse,
+                                      l.specular, PointShadow(i), normal, toEye);
+    }
+    for (int i = 0; i < MAX_LIGHTS && spotLightArr[i].isActive != 0; ++i)
+    {
+        SpotLight l = spotLightArr[i];
+        vec3 toLight = l.pos - v_worldPos;
+        float falloff = RangeFalloff(length(toLight), l.maxDist) * InSpotCone(l, toLight);
+        vec3 direction = normalize(toLight);
+        result += falloff * BlinnTerm(s, direction, l.color, l.ambient, l.diffuse, l.specular,
+                                      SpotShadow(i, normal, direction), normal, toEye);
     }
     return result;
 }

@@ -167,32 +167,31 @@ vec3 PbrLit(Surface s)
     vec3 n = s.normal;
     vec3 v = normalize(cameraPos - v_worldPos);
     vec3 result = vec3(0.0);
-    for (int i = 0; i < MAX_LIGHTS; ++i)
+    // The active lights of each type come first in its array (the engine packs them), so
+    // each walk ends at the first inactive one: a fragment pays only for lights that shine.
+    for (int i = 0; i < MAX_LIGHTS && dirLightArr[i].isActive != 0; ++i)
     {
-        if (dirLightArr[i].isActive != 0)
-        {
-            DirLight l = dirLightArr[i];
-            vec3 toLight = normalize(-l.dir);
-            result += Radiance(s, v, toLight, l.color, l.ambient, l.diffuse,
-                               DirShadow(i, n, toLight));
-        }
-        if (pointLightArr[i].isActive != 0)
-        {
-            PointLight l = pointLightArr[i];
-            vec3 toLight = l.pos - v_worldPos;
-            float falloff = RangeFalloff(length(toLight), l.maxDist);
-            result += falloff * Radiance(s, v, normalize(toLight), l.color, l.ambient, l.diffuse,
-                                         PointShadow(i));
-        }
-        if (spotLightArr[i].isActive != 0)
-        {
-            SpotLight l = spotLightArr[i];
-            vec3 toLight = l.pos - v_worldPos;
-            float falloff = RangeFalloff(length(toLight), l.maxDist) * InSpotCone(l, toLight);
-            vec3 direction = normalize(toLight);
-            result += falloff * Radiance(s, v, direction, l.color, l.ambient, l.diffuse,
-                                         SpotShadow(i, n, direction));
-        }
+        DirLight l = dirLightArr[i];
+        vec3 toLight = normalize(-l.dir);
+        result += Radiance(s, v, toLight, l.color, l.ambient, l.diffuse,
+                           DirShadow(i, n, toLight));
+    }
+    for (int i = 0; i < MAX_LIGHTS && pointLightArr[i].isActive != 0; ++i)
+    {
+        PointLight l = pointLightArr[i];
+        vec3 toLight = l.pos - v_worldPos;
+        float falloff = RangeFalloff(length(toLight), l.maxDist);
+        result += falloff * Radiance(s, v, normalize(toLight), l.color, l.ambient, l.diffuse,
+                                     PointShadow(i));
+    }
+    for (int i = 0; i < MAX_LIGHTS && spotLightArr[i].isActive != 0; ++i)
+    {
+        SpotLight l = spotLightArr[i];
+        vec3 toLight = l.pos - v_worldPos;
+        float falloff = RangeFalloff(length(toLight), l.maxDist) * InSpotCone(l, toLight);
+        vec3 direction = normalize(toLight);
+        result += falloff * Radiance(s, v, direction, l.color, l.ambient, l.diffuse,
+                                     SpotShadow(i, n, direction));
     }
     // Ambient light from the environment: diffuse from the irradiance map, glossy from the
     // prefiltered map at the surface's roughness, weighted by the BRDF table.
