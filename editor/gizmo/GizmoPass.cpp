@@ -64,8 +64,8 @@ const Transform* FindTransform(int entity)
 bool HasSelectedAncestor(int entity)
 {
     auto& registry = Registry();
-    for (int parent = registry.GetEntityRecord(entity).mParent; parent != -1 &&
-                                                                registry.IsAlive(parent);
+    for (int parent = registry.GetEntityRecord(entity).mParent;
+         parent != -1 && registry.IsAlive(parent);
          parent = registry.GetEntityRecord(parent).mParent)
     {
         if (registry.HasComponent<SelectedEntityComponent>(parent))
@@ -118,7 +118,8 @@ void MatrixDeltas(const float matrix[16], const Transform& transform, int operat
         for (int axis = 0; axis < 3; ++axis)
         {
             // An axis the drag left alone keeps its value (a zero scale entered as 0.001).
-            const float entered = std::fabs(old[axis]) < 1.1920929e-7f ? 0.001f : std::fabs(old[axis]);
+            const float entered =
+                std::fabs(old[axis]) < 1.1920929e-7f ? 0.001f : std::fabs(old[axis]);
             const float target = std::fabs(length[axis] - entered) <= entered * 1e-5f
                                      ? std::fabs(old[axis])
                                      : length[axis];
@@ -158,8 +159,8 @@ void GizmoManager::Update()
             UpdateSceneViewProjection(camera);
             float delta[16];
             if (manipulator.Manipulate(camera.GetViewMatrix().Data(),
-                                       camera.mPerspectiveMatrix.Data(), mMode, true, matrix,
-                                       delta, mSnap))
+                                       camera.mPerspectiveMatrix.Data(), mMode, true, matrix, delta,
+                                       mSnap))
             {
                 float3 dp, dr, ds;
                 MatrixDeltas(matrix, *transform, mMode, dp, dr, ds);

@@ -41,8 +41,8 @@ float4 Transform4(const float4x4& m, const float4& v)
 {
     float4 out;
     for (int row = 0; row < 4; ++row)
-        out[row] = m.At(row, 0) * v.x + m.At(row, 1) * v.y + m.At(row, 2) * v.z +
-                   m.At(row, 3) * v.w;
+        out[row] =
+            m.At(row, 0) * v.x + m.At(row, 1) * v.y + m.At(row, 2) * v.z + m.At(row, 3) * v.w;
     return out;
 }
 
@@ -191,10 +191,9 @@ struct Manipulator::Frame
     {
         const float3 a = kAxes[(normalAxis + 1) % 3] * mWorldLength;
         const float3 b = kAxes[(normalAxis + 2) % 3] * mWorldLength;
-        const float3 corners[4] = {mOrigin + a * kPlaneNear + b * kPlaneNear,
-                                   mOrigin + a * kPlaneFar + b * kPlaneNear,
-                                   mOrigin + a * kPlaneFar + b * kPlaneFar,
-                                   mOrigin + a * kPlaneNear + b * kPlaneFar};
+        const float3 corners[4] = {
+            mOrigin + a * kPlaneNear + b * kPlaneNear, mOrigin + a * kPlaneFar + b * kPlaneNear,
+            mOrigin + a * kPlaneFar + b * kPlaneFar, mOrigin + a * kPlaneNear + b * kPlaneFar};
         for (int i = 0; i < 4; ++i)
             if (!Project(corners[i], quad[i]))
                 return false;
@@ -274,8 +273,8 @@ bool Manipulator::Manipulate(const float* view, const float* projection, int ope
     frame.mCameraPosition = {inverseView[3].x, inverseView[3].y, inverseView[3].z};
     frame.mOrigin = Column(matrix, 3);
 
-    const float4 clip =
-        Transform4(frame.mViewProjection, {frame.mOrigin.x, frame.mOrigin.y, frame.mOrigin.z, 1.0f});
+    const float4 clip = Transform4(frame.mViewProjection,
+                                   {frame.mOrigin.x, frame.mOrigin.y, frame.mOrigin.z, 1.0f});
     const float focal = projectionMatrix.At(1, 1);
     if (!IsFinite(frame.mOrigin) || !(clip.w > 1e-5f) || !std::isfinite(focal) || focal == 0.0f ||
         !frame.Project(frame.mOrigin, frame.mOriginScreen))

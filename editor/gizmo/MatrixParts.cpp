@@ -39,8 +39,8 @@ Quaternion AxisQuat(int axis, float radians)
 }
 } // namespace
 
-void RecomposeMatrix(const float3& translation, const float3& rotationDegrees,
-                     const float3& scale, float out[16])
+void RecomposeMatrix(const float3& translation, const float3& rotationDegrees, const float3& scale,
+                     float out[16])
 {
     // Column vectors: x acts first, so R = Rz * Ry * Rx.
     const float4x4 rotation = AxisRotation(2, rotationDegrees.z / kDecomposeRadToDeg) *
@@ -69,8 +69,8 @@ void DecomposeMatrix(const float in[16], float3& translation, float3& rotationDe
     float lengths[3];
     for (int row = 0; row < 3; ++row)
     {
-        lengths[row] = std::sqrt(m[row][0] * m[row][0] + m[row][1] * m[row][1] +
-                                 m[row][2] * m[row][2]);
+        lengths[row] =
+            std::sqrt(m[row][0] * m[row][0] + m[row][1] * m[row][1] + m[row][2] * m[row][2]);
         if (lengths[row] > 0.0f)
             for (int c = 0; c < 3; ++c)
                 m[row][c] /= lengths[row];

@@ -12,8 +12,8 @@ namespace TolvekEditor
 // The matrix of translation t, Euler rotation r (degrees: about x first, then y, then z) and
 // scale s. A scale component whose magnitude is below float epsilon enters as 0.001 so that
 // the matrix keeps an inverse.
-void RecomposeMatrix(const float3& translation, const float3& rotationDegrees,
-                     const float3& scale, float out[16]);
+void RecomposeMatrix(const float3& translation, const float3& rotationDegrees, const float3& scale,
+                     float out[16]);
 
 // The inverse of RecomposeMatrix for a matrix without shear: scale as the row lengths
 // (always positive), rotation in degrees from the normalised rows, translation as the fourth

@@ -69,8 +69,7 @@ void CameraEditor::Update()
     render.RenderEditorScene(camera, camera.mPosition, camera.mFramebuffer);
 
     // Texture rows run bottom up: the image is shown flipped.
-    const auto texture =
-        static_cast<std::uintptr_t>(render.mPostProcessing.mColorTextures[0]);
+    const auto texture = static_cast<std::uintptr_t>(render.mPostProcessing.mColorTextures[0]);
     ImGui::Image(reinterpret_cast<ImTextureID>(texture), mImageSize, ImVec2(0.0f, 1.0f),
                  ImVec2(1.0f, 0.0f), ImVec4(1.0f, 1.0f, 1.0f, 1.0f),
                  ImVec4(1.0f, 1.0f, 1.0f, 1.0f));

@@ -88,8 +88,9 @@ void CameraControl::Update(bool hovered)
             return;
         const auto& timings = TolvekEngine::TimeSystem::GetInstance().mTimings;
         const auto frame = timings.find(0);
-        const float seconds =
-            frame == timings.end() ? 0.0f : static_cast<float>(static_cast<double>(frame->second) * 1e-9);
+        const float seconds = frame == timings.end()
+                                  ? 0.0f
+                                  : static_cast<float>(static_cast<double>(frame->second) * 1e-9);
         camera.mPosition = camera.mPosition + camera.mFront * (wheel * seconds);
     }
 }

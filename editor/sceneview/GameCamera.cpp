@@ -34,7 +34,8 @@ void GameCamera::Update()
     const int active = render.mCameraManager.mActiveCamera;
     // A stale index (an entity gone or without its camera) is shown as no camera.
     if (active == -1 || !registry.IsAlive(active) ||
-        !registry.HasComponent<CameraComponent>(active) || !registry.HasComponent<Transform>(active))
+        !registry.HasComponent<CameraComponent>(active) ||
+        !registry.HasComponent<Transform>(active))
     {
         ImGui::Text("<No active camera> To view, add camera component to an entity and set active");
         return;

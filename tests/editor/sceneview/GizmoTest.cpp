@@ -273,12 +273,11 @@ TEST_F(Manipulating, ARingDragWithSnapNinetyTurnsAboutTheWorldAxisAfterTheOwnRot
     expected *= q0;
     const Quaternion q = TransformOf(entity).mQuat;
     const float dot = q.x * expected.x + q.y * expected.y + q.z * expected.z + q.w * expected.w;
-    EXPECT_NEAR(std::fabs(dot), 1.0f, 1e-5f)
-        << q.x << " " << q.y << " " << q.z << " " << q.w;
+    EXPECT_NEAR(std::fabs(dot), 1.0f, 1e-5f) << q.x << " " << q.y << " " << q.z << " " << q.w;
     Quaternion fromDegrees;
     EulerDegreesToQuat(TransformOf(entity).mRotation, fromDegrees);
-    const float agree = fromDegrees.x * q.x + fromDegrees.y * q.y + fromDegrees.z * q.z +
-                        fromDegrees.w * q.w;
+    const float agree =
+        fromDegrees.x * q.x + fromDegrees.y * q.y + fromDegrees.z * q.z + fromDegrees.w * q.w;
     EXPECT_NEAR(std::fabs(agree), 1.0f, 1e-5f);
     EXPECT_EQ(TransformOf(entity).mPosition.z, 6.0f);
 }
@@ -412,7 +411,7 @@ TEST(ManipulatorMatrix, RecomposeAndDecomposeRoundTrip)
 
 TEST(ManipulatorMatrix, EulerDegreesFromAQuaternionGiveItBack)
 {
-    const float3 cases[] = {{0.0f, 0.0f, 0.0f},   {10.0f, 20.0f, 30.0f}, {-45.0f, 120.0f, 5.0f},
+    const float3 cases[] = {{0.0f, 0.0f, 0.0f},     {10.0f, 20.0f, 30.0f}, {-45.0f, 120.0f, 5.0f},
                             {89.0f, -30.0f, 60.0f}, {90.0f, 40.0f, 0.0f},  {-90.0f, 10.0f, 0.0f}};
     for (const float3& degrees : cases)
     {

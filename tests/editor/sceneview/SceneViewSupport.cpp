@@ -46,9 +46,9 @@ void AddUnlitMaterial(const char* name, const float3& colour)
 {
     if (std::abs(pixel.r - r) <= 5 && std::abs(pixel.g - g) <= 5 && std::abs(pixel.b - b) <= 5)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << ", " << int(pixel.g)
-                                         << ", " << int(pixel.b) << ") is not near (" << r
-                                         << ", " << g << ", " << b << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b)
+           << ") is not near (" << r << ", " << g << ", " << b << ")";
 }
 
 void SceneViewTest::SetUp()
@@ -163,11 +163,11 @@ void SceneViewTest::DragLeft(const float2& from, const float2& to)
     {
         const float f = static_cast<float>(i) / static_cast<float>(steps);
         mHarness->Game().MouseMotion(static_cast<int>(std::lround(from.x + dx * f)),
-                           static_cast<int>(std::lround(from.y + dy * f)));
+                                     static_cast<int>(std::lround(from.y + dy * f)));
         mHarness->Turn();
     }
     mHarness->Game().MouseButton(VK::LButton, false, static_cast<int>(std::lround(to.x)),
-                       static_cast<int>(std::lround(to.y)));
+                                 static_cast<int>(std::lround(to.y)));
     mHarness->Turn();
 }
 

@@ -70,8 +70,8 @@ TEST_F(SceneView, TheImageFitsSixteenByNineIntoTheWindow)
     };
     const Case cases[] = {
         {1000.0f, 400.0f, 711.111f, 400.0f, (1000.0f - 711.111f) * 0.5f}, // wider: centred
-        {400.0f, 600.0f, 400.0f, 225.0f, 0.0f},                          // narrower: left edge
-        {640.0f, 360.0f, 640.0f, 360.0f, 0.0f},                          // exactly 16:9
+        {400.0f, 600.0f, 400.0f, 225.0f, 0.0f},                           // narrower: left edge
+        {640.0f, 360.0f, 640.0f, 360.0f, 0.0f},                           // exactly 16:9
     };
     for (const Case& c : cases)
     {
@@ -113,8 +113,11 @@ TEST_F(SceneView, TypedCameraValuesThatMakeNoProjectionKeepTheLastOne)
     struct Case
     {
         float mFov, mNear, mFar;
-    } const cases[] = {{0.0f, 0.1f, 1000.0f}, {180.0f, 0.1f, 1000.0f}, {45.0f, 0.0f, 1000.0f},
-                       {45.0f, 10.0f, 5.0f},  {NAN, 0.1f, 1000.0f}};
+    } const cases[] = {{0.0f, 0.1f, 1000.0f},
+                       {180.0f, 0.1f, 1000.0f},
+                       {45.0f, 0.0f, 1000.0f},
+                       {45.0f, 10.0f, 5.0f},
+                       {NAN, 0.1f, 1000.0f}};
     for (const Case& c : cases)
     {
         EditorCamera().mFov = c.mFov;
@@ -123,7 +126,8 @@ TEST_F(SceneView, TypedCameraValuesThatMakeNoProjectionKeepTheLastOne)
         const auto pixels = mHarness->TurnAndReadPixels();
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(EditorCamera().mPerspectiveMatrix.Data()[i], before.Data()[i]) << c.mFov;
-        EXPECT_TRUE(PixelNear(EditorHarness::PixelAt(pixels, int(upper.x), int(upper.y)), 255, 0, 0))
+        EXPECT_TRUE(
+            PixelNear(EditorHarness::PixelAt(pixels, int(upper.x), int(upper.y)), 255, 0, 0))
             << c.mFov << " " << c.mNear << " " << c.mFar;
     }
     TolvekEditor::CameraControl::GetInstance().ResetCamera();
@@ -218,10 +222,10 @@ TEST_F(CameraSteering, LeftAndMiddleDragsMoveTheCamera)
         int mButton, mDx, mDy;
         float3 mExpected;
     } const cases[] = {
-        {VK::LButton, 0, -60, {0.0f, 0.0f, 1.0f}},   // up: forward by 60 / 60
-        {VK::LButton, 0, 60, {0.0f, 0.0f, -1.0f}},   // down: back
-        {VK::MButton, 0, -60, {0.0f, 2.0f, 0.0f}},   // up by 2 x 60 / 60
-        {VK::MButton, 60, 0, {-3.0f, 0.0f, 0.0f}},   // right by 3 x 60 / 60
+        {VK::LButton, 0, -60, {0.0f, 0.0f, 1.0f}}, // up: forward by 60 / 60
+        {VK::LButton, 0, 60, {0.0f, 0.0f, -1.0f}}, // down: back
+        {VK::MButton, 0, -60, {0.0f, 2.0f, 0.0f}}, // up by 2 x 60 / 60
+        {VK::MButton, 60, 0, {-3.0f, 0.0f, 0.0f}}, // right by 3 x 60 / 60
     };
     for (const Case& c : cases)
     {
@@ -455,10 +459,12 @@ TEST_F(SceneViewDrop, APrefabDraggedOntoTheImageStandsOneUnitInFrontOfTheCamera)
 
 TEST_F(SceneViewDrop, AMissingPrefabDroppedOnTheImageIsLoggedAndMakesNothing)
 {
-    const int before = static_cast<int>(TolvekEditor::ECSEditorHandler::GetInstance().mEntities.View().size());
+    const int before =
+        static_cast<int>(TolvekEditor::ECSEditorHandler::GetInstance().mEntities.View().size());
     DragOntoImage("Assets\\Prefabs\\Nowhere.prefab");
     EXPECT_EQ(ConsoleCount(1, "[ARCHETYPE] Creating \"Nowhere.prefab\""), 1);
     EXPECT_EQ(ConsoleCount(2, "[ARCHETYPE] Unable to locate archetype \"Nowhere.prefab\""), 1);
-    EXPECT_EQ(static_cast<int>(TolvekEditor::ECSEditorHandler::GetInstance().mEntities.View().size()),
-              before);
+    EXPECT_EQ(
+        static_cast<int>(TolvekEditor::ECSEditorHandler::GetInstance().mEntities.View().size()),
+        before);
 }
