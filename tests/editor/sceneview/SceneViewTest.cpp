@@ -468,3 +468,50 @@ TEST_F(SceneViewDrop, AMissingPrefabDroppedOnTheImageIsLoggedAndMakesNothing)
         static_cast<int>(TolvekEditor::ECSEditorHandler::GetInstance().mEntities.View().size()),
         before);
 }
+
+// --- Camera settings window ------------------------------------------------------------------
+
+TEST_F(SceneView, TheCameraSettingsEditTheEditorCameraAndResetIt)
+{
+    auto& editor = TolvekEditor::EditorManager::GetInstance();
+    auto* settings = editor.FindWindow("CameraControlGUI");
+    ASSERT_NE(settings, nullptr);
+    settings->mOpen = true;
+    editor.FindWindow("CameraEditor")->mOpen = false;
+    SetWindowRect("CameraControl", kWindowX, kWindowY, 420.0f, 400.0f);
+    mHarness->Turns(2);
+    // The three- and four-part fields are groups of items of their own ids; the single
+    // items are found by their labels.
+    for (const char* label :
+         {"Type##selcam", "FOV##camfov", "Near##camnear", "Far##camfar", "Pitch##campitch",
+          "Yaw##camyaw", "Roll##camroll", "Reset Camera to Default", "mFogDensity##camguifog",
+          "mFogIsCalcPerVertex##camguifog", "mFogIsActive##camguifog"})
+        EXPECT_TRUE(mHarness->ItemRect("CameraControl", label).has_value()) << label;
+
+    // Ticking a fog box writes the camera; the reset puts every value back.
+    ASSERT_TRUE(mHarness->Click("CameraControl", "mFogIsActive##camguifog"));
+    EXPECT_TRUE(EditorCamera().mFogActive);
+    EditorCamera().mPosition = {1.0f, 2.0f, 3.0f};
+    EditorCamera().mFov = 70.0f;
+    ASSERT_TRUE(mHarness->Click("CameraControl", "Reset Camera to Default"));
+    EXPECT_FALSE(EditorCamera().mFogActive);
+    EXPECT_EQ(EditorCamera().mPosition.x, -30.0f);
+    EXPECT_EQ(EditorCamera().mPosition.y, 7.0f);
+    EXPECT_EQ(EditorCamera().mFov, 45.0f);
+
+    // The one camera type, chosen, keeps the editor camera at index 0.
+    ASSERT_TRUE(mHarness->Click("CameraControl", "Type##selcam"));
+    ImGuiWindow* popup = ImGui::GetCurrentContext()->NavWindow;
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(mHarness->Click(popup->Name, "Editor"));
+    EXPECT_EQ(TolvekEditor::CameraControl::GetInstance().mCameraIndex, 0);
+
+    // The tooltip of the field of view.
+    ASSERT_TRUE(mHarness->Hover("CameraControl", "FOV##camfov"));
+    mHarness->Turns(40);
+    EXPECT_NE(ImGui::FindWindowByName("##Tooltip_00"), nullptr);
+
+    settings->mOpen = false;
+    editor.FindWindow("CameraEditor")->mOpen = true;
+    PlaceCamera({0.0f, 0.0f, 0.0f}, 90.0f, 0.0f);
+}
