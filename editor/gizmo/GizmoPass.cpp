@@ -209,13 +209,12 @@ void GizmoManager::Update()
     }
 
     const std::unordered_set<int> inSelection(selected.begin(), selected.end());
+    bool stale = false;
     for (const auto& [entity, slot] : mMarkerSlots)
     {
         if (inSelection.count(entity) == 0)
         {
-            ClearSelection();
-            for (int e : GetSelectedEntities())
-                AddMarker(*this, e);
+            stale = true;
             break;
         }
         if (entity == under)
@@ -223,6 +222,13 @@ void GizmoManager::Update()
         const Transform* transform = FindTransform(entity);
         if (transform != nullptr && Markers() != nullptr)
             Markers()->UpdatePosition(slot, transform->mPosition);
+    }
+    // The selection changed elsewhere (outliner, deletion): the markers are built afresh.
+    if (stale)
+    {
+        ClearSelection();
+        for (int entity : GetSelectedEntities())
+            AddMarker(*this, entity);
     }
 }
 
