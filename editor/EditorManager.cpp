@@ -8,6 +8,8 @@
 #include "editor/SettingsWindow.h"
 #include "editor/ToolWindow.h"
 #include "editor/gizmo/Manipulator.h"
+#include "editor/inspector/Inspector.h"
+#include "editor/outliner/WorldOutliner.h"
 #include "editor/sceneview/CameraControlGUI.h"
 #include "editor/sceneview/CameraEditor.h"
 #include "editor/sceneview/GameCamera.h"
@@ -59,6 +61,20 @@ const std::vector<WindowRow>& WindowTable()
          0x2000,
          {260.0f, 520.0f, 760.0f, 200.0f},
          &Make<Console>},
+        {"Inspector",
+         "Inspector",
+         EditorManager::kPropertiesGroup,
+         true,
+         0,
+         {1020.0f, 20.0f, 260.0f, 700.0f},
+         &Make<Inspector>},
+        {"WorldOutliner",
+         "World Outliner",
+         EditorManager::kPropertiesGroup,
+         true,
+         0,
+         {0.0f, 20.0f, 260.0f, 700.0f},
+         &Make<WorldOutliner>},
         {"ToolWindow",
          "Tools",
          EditorManager::kToolsGroup,
