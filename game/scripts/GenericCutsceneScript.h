@@ -3,6 +3,8 @@
 #include "engine/core/strings/FixedString.h"
 #include "engine/meta/ReflectedTypes.h"
 
+#include <array>
+
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -14,12 +16,19 @@ class GenericCutsceneScript
 public:
     explicit GenericCutsceneScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // Loads the camera paths of cutsceneFile (below "Assets\\GameAssets\\Cutscene\\") and takes
+    // the nine shot cameras.
+    void Init(TolvekEngine::EntityRegistry* registry);
+    // Hides the HUD once; the skip input ends the shots; the shots one after another, the
+    // player frozen from each shot's start; then either the delayed fade-out to mNextScene or
+    // control, the HUD and a border back.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
     int mOwner;
     FixedString256 cutsceneFile;
+    std::array<int, 9> mSequence{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int mStep = 0;
     int camIndex1 = -1;
     int camIndex2 = -1;
     int camIndex3 = -1;
@@ -39,6 +48,16 @@ public:
     bool transitionToNextScene = true;
     bool nextSceneShowMouse = false;
     int hudIndex = -1;
+    bool mFinished = false;
+    bool mSequenceDone = false;
+    bool mFadeStarted = false;
+    bool mHudHidden = false;
+
+private:
+    // The end of the shots: the player's camera and control back.
+    void EndShots(TolvekEngine::EntityRegistry& registry);
+    void SetPlayerFrozen(TolvekEngine::EntityRegistry& registry, bool frozen);
+    void SetHudVisible(TolvekEngine::EntityRegistry& registry, bool visible);
 };
 
 // The saved members, in the order of their keys in scene and prefab files.
