@@ -12,8 +12,12 @@ class CreditScript
 public:
     explicit CreditScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // The element's speed and end height (2D ones from the window height H: 0.06 H a second,
+    // stopping at H / 2 + H, the last at H / 2), its anchored place, and its body set going.
+    void Init(TolvekEngine::EntityRegistry* registry);
+    // Stopped above the end height (the last 2D element then arms its scene change 2 s on);
+    // else rising, five times as fast while Space (with or without focus) or the pad's A/B is held.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
     int mOwner;
