@@ -67,3 +67,22 @@ TEST_F(Credits, SpeedsFromTheWindowHeightFiveTimesWithSpaceAndTheStops)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Credits, TheShippedRollRisesCleanly)
+{
+    ASSERT_TRUE(H().LoadScene("Credits.scene"));
+    const int title = E("CreditLine0");
+    const float start = GameHarness::Position(title).y;
+    H().Frames(60);
+    const int h = TolvekEngine::TolvekApplication::GetInstance().mHeight;
+    EXPECT_NEAR(GameHarness::Position(title).y - start, h * 0.06f, h * 0.01f);
+    EXPECT_GT(GameHarness::Position(E("RisingCell")).y, -12.0f);
+    const UI_ChangeScene& change = *GameHarness::Script<UI_ChangeScene>(E("LastLine"));
+    EXPECT_EQ(change.mKey.GetSelectedString().ToString(), "Enter");
+    ExpectNoProblems();
+}
+
+} // namespace
