@@ -7,6 +7,8 @@
 #include "editor/MyConsoleSink.h"
 #include "editor/SettingsWindow.h"
 #include "editor/ToolWindow.h"
+#include "editor/browser/ContentBrowser.h"
+#include "editor/dialogs/OpenFileDialog.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/FileUtilities.h"
@@ -69,6 +71,22 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {1020.0f, 20.0f, 260.0f, 140.0f},
          &Make<SettingsWindow>},
+        {"ContentBrowser",
+         "ContentBrowser",
+         EditorManager::kToolsGroup,
+         true,
+         ContentBrowser::kFlags - BaseWindow::kNoCollapse,
+         {0.0f, 520.0f, 260.0f, 200.0f},
+         &Make<ContentBrowser>},
+        // Listed in no menu; opened by the "Browse..." buttons, drawn last so that it lies
+        // over the other windows.
+        {"OpenFileDialog",
+         "Open File",
+         -1,
+         false,
+         0,
+         {340.0f, 160.0f, 600.0f, 400.0f},
+         &Make<OpenFileDialogWindow>},
     };
     return rows;
 }

@@ -55,6 +55,8 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"Console", "Console", 0, true, 32 + 0x2000},
         {"ToolWindow", "Tools", 0, true, 32},
         {"SettingsWindow", "Settings", 0, false, 32},
+        {"ContentBrowser", "ContentBrowser", 0, true, 0x38},
+        {"OpenFileDialog", "Open File", -1, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;
     ASSERT_EQ(windows.size(), std::size(rows));
