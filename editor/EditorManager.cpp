@@ -9,6 +9,8 @@
 #include "editor/ToolWindow.h"
 #include "editor/browser/ContentBrowser.h"
 #include "editor/dialogs/OpenFileDialog.h"
+#include "editor/inspector/Inspector.h"
+#include "editor/outliner/WorldOutliner.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/FileUtilities.h"
@@ -55,8 +57,22 @@ const std::vector<WindowRow>& WindowTable()
          EditorManager::kToolsGroup,
          true,
          0x2000,
-         {260.0f, 520.0f, 760.0f, 200.0f},
+         {260.0f, 520.0f, 380.0f, 200.0f},
          &Make<Console>},
+        {"Inspector",
+         "Inspector",
+         EditorManager::kPropertiesGroup,
+         true,
+         0,
+         {1020.0f, 20.0f, 260.0f, 700.0f},
+         &Make<Inspector>},
+        {"WorldOutliner",
+         "World Outliner",
+         EditorManager::kPropertiesGroup,
+         true,
+         0,
+         {0.0f, 20.0f, 260.0f, 700.0f},
+         &Make<WorldOutliner>},
         {"ToolWindow",
          "Tools",
          EditorManager::kToolsGroup,
@@ -76,7 +92,7 @@ const std::vector<WindowRow>& WindowTable()
          EditorManager::kToolsGroup,
          true,
          ContentBrowser::kFlags - BaseWindow::kNoCollapse,
-         {0.0f, 520.0f, 260.0f, 200.0f},
+         {640.0f, 520.0f, 380.0f, 200.0f},
          &Make<ContentBrowser>},
         // Listed in no menu; opened by the "Browse..." buttons, drawn last so that it lies
         // over the other windows.

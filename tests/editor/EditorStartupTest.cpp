@@ -53,6 +53,8 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
     };
     const Row rows[] = {
         {"Console", "Console", 0, true, 32 + 0x2000},
+        {"Inspector", "Inspector", 1, true, 32},
+        {"WorldOutliner", "World Outliner", 1, true, 32},
         {"ToolWindow", "Tools", 0, true, 32},
         {"SettingsWindow", "Settings", 0, false, 32},
         {"ContentBrowser", "ContentBrowser", 0, true, 0x38},
