@@ -8,6 +8,8 @@
 #include "editor/SettingsWindow.h"
 #include "editor/ToolWindow.h"
 #include "editor/browser/ContentBrowser.h"
+#include "editor/cutscene/CutsceneEditorWindow.h"
+#include "editor/cutscene/CutsceneOutliner.h"
 #include "editor/dialogs/OpenFileDialog.h"
 #include "editor/inspector/Inspector.h"
 #include "editor/outliner/WorldOutliner.h"
@@ -94,6 +96,20 @@ const std::vector<WindowRow>& WindowTable()
          ContentBrowser::kFlags - BaseWindow::kNoCollapse,
          {640.0f, 520.0f, 380.0f, 200.0f},
          &Make<ContentBrowser>},
+        {"CutsceneEditorWindow",
+         "CutsceneEditorWindow",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {260.0f, 92.0f, 480.0f, 428.0f},
+         &Make<CutsceneEditorWindow>},
+        {"CutsceneOutliner",
+         "CutsceneOutliner",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {740.0f, 92.0f, 280.0f, 428.0f},
+         &Make<CutsceneOutliner>},
         // Listed in no menu; opened by the "Browse..." buttons, drawn last so that it lies
         // over the other windows.
         {"OpenFileDialog",

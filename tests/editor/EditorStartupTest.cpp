@@ -58,6 +58,8 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"ToolWindow", "Tools", 0, true, 32},
         {"SettingsWindow", "Settings", 0, false, 32},
         {"ContentBrowser", "ContentBrowser", 0, true, 0x38},
+        {"CutsceneEditorWindow", "CutsceneEditorWindow", 2, false, 32},
+        {"CutsceneOutliner", "CutsceneOutliner", 2, false, 32},
         {"OpenFileDialog", "Open File", -1, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;
