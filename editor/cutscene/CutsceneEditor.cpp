@@ -73,12 +73,16 @@ void CutsceneEditor::RecordStep()
     }
     else if (mRecordMode == 1)
     {
-        auto& transform =
-            TolvekEngine::ECSWorld::GetInstance().mRegistry.GetComponent<Transform>(mRecordEntity);
+        auto& registry = TolvekEngine::ECSWorld::GetInstance().mRegistry;
+        // An entity without a Transform reads the shared default, which is never written.
+        Transform fallback;
+        Transform& transform = registry.HasComponent<Transform>(mRecordEntity)
+                                   ? registry.GetComponent<Transform>(mRecordEntity)
+                                   : fallback;
         if (transform.mDirty)
         {
             ComputeModelMatrix(transform.mPosition, transform.mQuat, transform.mScale,
-                                             transform.mModel);
+                               transform.mModel);
             transform.mDirty = false;
         }
         key.mPosition = transform.mPosition;
