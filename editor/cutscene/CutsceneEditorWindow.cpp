@@ -35,11 +35,13 @@ void CutsceneEditorWindow::Update()
     auto& editor = CutsceneEditor::GetInstance();
     if (editor.mNameBuffer[0] == '\0' && !editor.mName.empty())
     {
-        const std::size_t length = std::min(editor.mName.size(), CutsceneEditor::kNameBufferSize - 1);
+        const std::size_t length =
+            std::min(editor.mName.size(), CutsceneEditor::kNameBufferSize - 1);
         std::memcpy(editor.mNameBuffer, editor.mName.data(), length);
         editor.mNameBuffer[length] = '\0';
     }
-    if (ImGui::InputText("Name##cutscene_name", editor.mNameBuffer, CutsceneEditor::kNameBufferSize))
+    if (ImGui::InputText("Name##cutscene_name", editor.mNameBuffer,
+                         CutsceneEditor::kNameBufferSize))
         editor.mName = editor.mNameBuffer;
     if (editor.mNameBuffer[0] == '\0')
         ImGui::TextColored(kRed, "Please enter a name");
@@ -71,7 +73,8 @@ void CutsceneEditorWindow::DrawRecorder()
         editor.mRecordMode = 1;
     // A minimum above the maximum: the value is not clamped.
     if (editor.mRecordMode == 1)
-        ImGui::DragInt("Entity ID##entity_id_record", &editor.mRecordEntity, -1.0f, 100000, 0, "%d");
+        ImGui::DragInt("Entity ID##entity_id_record", &editor.mRecordEntity, -1.0f, 100000, 0,
+                       "%d");
     ImGui::NewLine();
     ImGui::Separator();
     ImGui::DragFloat("Recording speed", &editor.mRecordInterval, 0.0f, 10.0f, 0.0f, "%.3f");

@@ -45,7 +45,8 @@ void CutsceneOutliner::Update()
     ImGui::TextUnformatted("Cutscenes");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(-150.0f);
-    if (ImGui::InputText("Filter##cutsceneFilters", mFilter.InputBuf, IM_ARRAYSIZE(mFilter.InputBuf)))
+    if (ImGui::InputText("Filter##cutsceneFilters", mFilter.InputBuf,
+                         IM_ARRAYSIZE(mFilter.InputBuf)))
         mFilter.Build();
     ImGui::SameLine();
     if (ImGui::Button("Add Cutscene"))

@@ -123,12 +123,19 @@ protected:
     static CutsceneEditor& Editor() { return CutsceneEditor::GetInstance(); }
     std::filesystem::path Folder() { return mHarness->Root() / "Assets/GameAssets/Cutscene"; }
     bool Click(const std::string& label) { return mHarness->Click(kWindow, label); }
-    bool Green() const { return mWindow->mStatusColour.y == 1.0f && mWindow->mStatusColour.x == 0.0f; }
-    bool Red() const { return mWindow->mStatusColour.x == 1.0f && mWindow->mStatusColour.y == 0.0f; }
+    bool Green() const
+    {
+        return mWindow->mStatusColour.y == 1.0f && mWindow->mStatusColour.x == 0.0f;
+    }
+    bool Red() const
+    {
+        return mWindow->mStatusColour.x == 1.0f && mWindow->mStatusColour.y == 0.0f;
+    }
     std::string Read(const std::filesystem::path& path)
     {
         std::ifstream stream(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+        return std::string(std::istreambuf_iterator<char>(stream),
+                           std::istreambuf_iterator<char>());
     }
 
     TolvekEditor::CutsceneEditorWindow* mWindow = nullptr;
@@ -249,7 +256,8 @@ TEST_F(Cutscenes, RefreshListsCutscenesAndEditLoadsOneByItsName)
     std::ofstream(Folder() / "intro.final.csl", std::ios::binary) << FileBytes(paths);
     std::ofstream(Folder() / "notes.txt") << "x";
     ASSERT_TRUE(mHarness->Click(kOutliner, "Refresh"));
-    ASSERT_EQ(mOutliner->mFiles, std::vector<std::string>{"Assets\\GameAssets\\Cutscene\\intro.final.csl"});
+    ASSERT_EQ(mOutliner->mFiles,
+              std::vector<std::string>{"Assets\\GameAssets\\Cutscene\\intro.final.csl"});
     ASSERT_TRUE(mHarness->Click(kOutliner, "Edit##Assets\\GameAssets\\Cutscene\\intro.final.csl"));
     EXPECT_EQ(Editor().mName, "intro");
     ASSERT_EQ(Editor().mPaths.size(), 2u);
@@ -266,7 +274,8 @@ TEST_F(Cutscenes, ABadFileIsRefusedAndLeavesTheEditorResetWithItsName)
     std::string impossible = FileBytes({});
     impossible[0] = static_cast<char>(0xFF);
     impossible += std::string(8, '\xFF');
-    for (const auto& [name, bytes] : {std::pair{"cut.csl", truncated}, std::pair{"huge.csl", impossible}})
+    for (const auto& [name, bytes] :
+         {std::pair{"cut.csl", truncated}, std::pair{"huge.csl", impossible}})
     {
         std::ofstream(Folder() / name, std::ios::binary) << bytes;
         Editor().mPaths = {{Key(9.0f)}};
@@ -375,7 +384,8 @@ TEST_F(Cutscenes, BrowseLoadsTheChosenFileAndACancelKeepsThePaths)
     mHarness->Turn();
     EXPECT_EQ(ImGui::GetFrameCount(), frames + 1);
     for (const char* folder : {"[DIR] Assets", "[DIR] GameAssets", "[DIR] Cutscene"})
-        ASSERT_TRUE(DoubleClickEntry(*mHarness, "Open File", "FileDialog_Entries", folder)) << folder;
+        ASSERT_TRUE(DoubleClickEntry(*mHarness, "Open File", "FileDialog_Entries", folder))
+            << folder;
     const auto file = EntryRect(*mHarness, "Open File", "FileDialog_Entries", "chosen.csl");
     ASSERT_TRUE(file);
     mHarness->ClickAt(file->GetCenter().x, file->GetCenter().y);
