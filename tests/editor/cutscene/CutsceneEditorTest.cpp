@@ -102,7 +102,8 @@ protected:
         ASSERT_TRUE(mWindow && mOutliner);
         mWindow->mStatus = "No status";
         mOutliner->mOpen = true;
-        // Tall enough for every button without scrolling.
+        // Drawn once, so that it exists to be placed; tall enough for every button.
+        mHarness->Turn();
         ImGui::SetWindowPos(kWindow, ImVec2(260.0f, 20.0f));
         ImGui::SetWindowSize(kWindow, ImVec2(470.0f, 700.0f));
         mHarness->Turns(2);
