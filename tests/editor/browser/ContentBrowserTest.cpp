@@ -3,6 +3,7 @@
 #include "editor/EditorManager.h"
 #include "editor/browser/ContentBrowser.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/assets/ResourceManager.h"
 #include "platform/EventInjection.h"
 
@@ -256,6 +257,34 @@ TEST_F(Browser, AnEntryDroppedOnAnotherIsLoggedAndNotMoved)
     EXPECT_EQ(mLog->Count(std::string(kFolder) + "\\alpha.txt"), 1);
     EXPECT_TRUE(std::filesystem::exists(mHarness->Root() / kFolder / "alpha.txt"));
     EXPECT_TRUE(mHarness->mStartedPrograms.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(Browser, APrefabDraggedOntoTheSceneViewIsInstanced)
+{
+    Write(std::string(kFolder) + "/crate.prefab",
+          R"({"Models": [], "Materials": [], "Animators": [],
+ "ArcheActor": {"eId": 0, "EntityNameComponent": {"mName": "BrowsedCrate"}, "Transform": {},
+  "Child": []}})");
+    mBrowser->mRefresh = true;
+    mHarness->Turns(2);
+    ASSERT_EQ(FindEntity("BrowsedCrate"), -1);
+    const auto from = Entry("crate.prefab");
+    ASSERT_TRUE(from);
+    ImGuiWindow* view = ImGui::FindWindowByName("Camera");
+    ASSERT_TRUE(view != nullptr && view->Active);
+    const ImVec2 centre(view->Pos.x + view->Size.x * 0.5f, view->Pos.y + view->Size.y * 0.5f);
+    DragFromTo(*mHarness, from->GetCenter(), centre);
+    const int crate = FindEntity("BrowsedCrate");
+    EXPECT_NE(crate, -1);
+    // The browser's own targets took nothing.
+    EXPECT_EQ(mLog->Count("File Received."), 0);
+    if (crate != -1)
+        TolvekEngine::ECSWorld::GetInstance().mRegistry.DestroyEntity(crate);
 }
 
 } // namespace
