@@ -7,6 +7,10 @@
 #include "editor/MyConsoleSink.h"
 #include "editor/SettingsWindow.h"
 #include "editor/ToolWindow.h"
+#include "editor/browser/ContentBrowser.h"
+#include "editor/cutscene/CutsceneEditorWindow.h"
+#include "editor/cutscene/CutsceneOutliner.h"
+#include "editor/dialogs/OpenFileDialog.h"
 #include "editor/gizmo/Manipulator.h"
 #include "editor/inspector/Inspector.h"
 #include "editor/outliner/WorldOutliner.h"
@@ -59,7 +63,7 @@ const std::vector<WindowRow>& WindowTable()
          EditorManager::kToolsGroup,
          true,
          0x2000,
-         {260.0f, 520.0f, 760.0f, 200.0f},
+         {260.0f, 520.0f, 380.0f, 200.0f},
          &Make<Console>},
         {"Inspector",
          "Inspector",
@@ -110,6 +114,36 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {260.0f, 92.0f, 320.0f, 380.0f},
          &Make<CameraControlGUI>},
+        {"ContentBrowser",
+         "ContentBrowser",
+         EditorManager::kToolsGroup,
+         true,
+         ContentBrowser::kFlags - BaseWindow::kNoCollapse,
+         {640.0f, 520.0f, 380.0f, 200.0f},
+         &Make<ContentBrowser>},
+        {"CutsceneEditorWindow",
+         "CutsceneEditorWindow",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {260.0f, 92.0f, 480.0f, 428.0f},
+         &Make<CutsceneEditorWindow>},
+        {"CutsceneOutliner",
+         "CutsceneOutliner",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {740.0f, 92.0f, 280.0f, 428.0f},
+         &Make<CutsceneOutliner>},
+        // Listed in no menu; opened by the "Browse..." buttons, drawn last so that it lies
+        // over the other windows.
+        {"OpenFileDialog",
+         "Open File",
+         -1,
+         false,
+         0,
+         {340.0f, 160.0f, 600.0f, 400.0f},
+         &Make<OpenFileDialogWindow>},
     };
     return rows;
 }

@@ -60,6 +60,10 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"CameraEditor", "Camera", 3, true, 0x2038},
         {"GameCamera", "GameCamera", 3, true, 32},
         {"CameraControlGUI", "CameraControl", 3, false, 32},
+        {"ContentBrowser", "ContentBrowser", 0, true, 0x38},
+        {"CutsceneEditorWindow", "CutsceneEditorWindow", 2, false, 32},
+        {"CutsceneOutliner", "CutsceneOutliner", 2, false, 32},
+        {"OpenFileDialog", "Open File", -1, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;
     ASSERT_EQ(windows.size(), std::size(rows));
