@@ -8,6 +8,7 @@
 #include "engine/graphics/assets/ModelFile.h"
 #include "platform/audio/SoundDecoder.h"
 #include "tests/game/content/ContentFiles.h"
+#include "tests/graphics/support/GLHarness.h"
 #include "tests/support/ShellSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ const std::set<std::string> kBuiltInModels = {"cube", "cylinder", "sphere"};
 class ShippedReferences : public ::testing::Test
 {
 protected:
+    // Materials load their textures, which needs a GL context: the started engine's.
+    void SetUp() override { TolvekTest::GLHarness::Get(); }
+
     TolvekTest::ScopedWorkingDirectory mRoot{TOLVEK_SOURCE_DIR};
 };
 

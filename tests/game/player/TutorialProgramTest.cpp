@@ -127,19 +127,11 @@ std::vector<std::string> ErrorLines(const std::string& output)
     return errors;
 }
 
-} // namespace
-
-// The game as shipped: its settings start the first level, which plays for a while without a
-// single error and ends cleanly when the session ends it.
-TEST(TutorialProgram, TheShippedSettingsStartTheFirstLevelWhichRunsCleanUntilSigterm)
+// Starts the built program in root, lets it run about five seconds, ends it by SIGTERM and
+// checks that it loaded scene, logged no error and ended cleanly, recording the scene.
+void RunCleanUntilSigterm(const fs::path& root, const std::string& scene)
 {
-    const fs::path shipped = fs::path(TOLVEK_SOURCE_DIR) / "Assets";
-    const std::string settings = TolvekTest::ReadFile(shipped / "Settings/Settings.ini");
-    ASSERT_NE(settings.find("InitialScene Tutorial.scene"), std::string::npos) << settings;
-
-    TolvekTest::TempDir root;
-    fs::copy(shipped, root.Path() / "Assets", fs::copy_options::recursive);
-    Program program(root.Path());
+    Program program(root);
     ASSERT_TRUE(program.Started());
     program.Read(std::chrono::seconds(5));
     int status = 0;
@@ -155,7 +147,33 @@ TEST(TutorialProgram, TheShippedSettingsStartTheFirstLevelWhichRunsCleanUntilSig
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // The clean end records the scene that was running.
-    EXPECT_NE(TolvekTest::ReadFile(root.Path() / "Assets/Settings/LastSettings.ini")
-                  .find("\"Tutorial.scene\""),
-              std::string::npos);
+    EXPECT_NE(
+        TolvekTest::ReadFile(root / "Assets/Settings/LastSettings.ini").find("\"" + scene + "\""),
+        std::string::npos);
+}
+
+} // namespace
+
+// The game in a copy of the shipped Assets, its settings naming the scene: the shipped start
+// and the first level each play for a while without a single error and end cleanly when the
+// session ends them.
+TEST(TutorialProgram, TheShippedStartAndTheFirstLevelRunCleanUntilSigterm)
+{
+    const fs::path shipped = fs::path(TOLVEK_SOURCE_DIR) / "Assets";
+    const std::string settings = TolvekTest::ReadFile(shipped / "Settings/Settings.ini");
+    const std::string key = "InitialScene ";
+    const std::size_t at = settings.find(key);
+    ASSERT_NE(at, std::string::npos) << settings;
+    const std::size_t end = settings.find('\n', at);
+    const std::string shippedScene = settings.substr(at + key.size(), end - at - key.size());
+    for (const std::string& scene : {shippedScene, std::string("Tutorial.scene")})
+    {
+        SCOPED_TRACE(scene);
+        TolvekTest::TempDir root;
+        fs::copy(shipped, root.Path() / "Assets", fs::copy_options::recursive);
+        std::string named = settings;
+        named.replace(at + key.size(), shippedScene.size(), scene);
+        std::ofstream(root.Path() / "Assets/Settings/Settings.ini", std::ios::trunc) << named;
+        RunCleanUntilSigterm(root.Path(), scene);
+    }
 }
