@@ -35,6 +35,8 @@ TAGS = ["None", "Camera", "RBC", "Platelet", "WBC", "Floor", "Slope", "Player"]
 SHAPES = {"Box": 0, "Sphere": 1, "Capsule": 2, "Cone": 3, "Cylinder": 4}
 SOUND_TYPES = {"Music": 0, "SFX": 1, "AMBIENCE": 2, "2DSFX": 3}
 LIGHT_TYPES = {"Point_Light": 0, "Directional_Light": 1, "Spot_Light": 2}
+ANCHORS = {"BOT_LEFT": 0, "TOP_LEFT": 1, "CENTER": 2, "BOT_RIGHT": 3, "TOP_RIGHT": 4,
+           "BOT_MID": 5, "TOP_MID": 6, "MID_LEFT": 7, "MID_RIGHT": 8}
 
 
 # --- values ----------------------------------------------------------------------------------
@@ -123,6 +125,14 @@ def audio(slots):
             "mMax": [f32(40.0)] * 10,
             "mFrequency": [f32(0.0)] * 10,
             "mReverb": [f32(0.0)] * 10}
+
+
+def text(content, anchor, position, scale, color=(1, 1, 1), active=True):
+    """A window text placed by anchor, its position a fraction of the window's size."""
+    return {"isActive": active, "text": content, "color": vec(*color), "alpha": f32(1.0),
+            "mSpacing": f32(1.5), "mStart": 0, "mEnd": -1, "mCenterEnum": option(ANCHORS[anchor]),
+            "mUsePosPercentage": True, "mPosOverride": vec(position[0], position[1], 0),
+            "mUseScalePercentage": False, "mScaleOverride": vec(scale, scale, 1)}
 
 
 def ai_state():
@@ -319,7 +329,7 @@ def tutorial():
     open over the void. A step 2 high stands on it east of the start; a wall across z 14 to 15
     has a doorway from x -2 to 2 (room for a gate). The area past the wall (z 15 to 38) is left
     clear for the later sections: switches, a platform, a vent. Ids 0 to 14 are used; later
-    sections take ids from 20 on."""
+    sections take ids from 20 on, its end from 60 on."""
     start = (0.0, 1.01, -8.0)
     entities = [
         block(0, "Floor", (-12, -1, -14), (12, 0, 38), "FLOOR_PBR"),
@@ -341,7 +351,62 @@ def tutorial():
              (14, "Platelets", "Platelet_1", (-4.5, 0.5))]
     for eid, kind, entity_name, xz in cells:
         entities.append(cell_entity(eid, kind, entity_name, xz, prefab=kind + ".prefab"))
+    entities += tutorial_end(player_id=6)
     return entities
+
+
+def trigger_volume(eid, entity_name, low, high, scripts):
+    centre = tuple((a + b) / 2 for a, b in zip(low, high))
+    half = tuple((b - a) / 2 for a, b in zip(low, high))
+    return entity(eid, {"EntityNameComponent": name(entity_name),
+                        "Transform": transform(centre),
+                        "GhostObject": ghost("Box", half_extent=half)}, scripts=scripts)
+
+
+def tutorial_end(player_id):
+    """The tutorial's way out and its edges, ids 60 on: the end volume at the far (north) end
+    that fades out into the next intermission, invisible barriers along the east, south and
+    north edges of the floor (the west edge stays open: cells pushed over it are lost), a
+    hint that types itself out when the player first walks forward, and the fade-in."""
+    barrier = {"InvisibleBarrierScript": {}}
+    hint_box = {"mNextEntity": -1, "mBackgroundEntity": -1, "mTooltip": 66,
+                "mControllerTooltip": 67, "mSpeed": f32(60.0), "mNoDelay": True,
+                "mCountdown": f32(4.0)}
+    return [
+        trigger_volume(60, "LevelEnd", (-4, 0, 33), (4, 4, 37),
+                       {"Checkpoint": {"mNextScene": "intermission_3_toLungs.scene"}}),
+        entity(61, {"EntityNameComponent": name("LevelEndMarker"),
+                    "Transform": transform((0, 0.05, 35), scale=(8 / EDGE, 0.1 / EDGE, 4 / EDGE)),
+                    "RenderComponent": render("cube", "PURPLE_PBR")}),
+        # Each barrier straddles its edge, so a body is held while still over the floor.
+        trigger_volume(62, "Barrier_East", (11.5, 0, -14.5), (12.5, 6, 38.5), barrier),
+        trigger_volume(63, "Barrier_South", (-12.5, 0, -14.5), (12.5, 6, -13.5), barrier),
+        trigger_volume(64, "Barrier_North", (-12.5, 0, 37.5), (12.5, 6, 38.5), barrier),
+        entity(65, {"EntityNameComponent": name("HintBox"),
+                    "Transform": transform((0, 0, 0)),
+                    "TextComponent": text("Walk into the cells to gather them, then lead them "
+                                          "to the far end.", "BOT_MID", (-0.4, 0.2), 0.6,
+                                          active=False),
+                    "Audio": audio([("Player_Voice4.wav", "2DSFX")])},
+               scripts={"DialogueScript": hint_box}),
+        entity(66, {"EntityNameComponent": name("HintKeyPrompt"),
+                    "Transform": transform((0, 0, 0)),
+                    "TextComponent": text("Space", "BOT_MID", (0.3, 0.08), 0.4,
+                                          color=(0.8, 0.8, 0.8), active=False)}),
+        entity(67, {"EntityNameComponent": name("HintPadPrompt"),
+                    "Transform": transform((0, 0, 0)),
+                    "TextComponent": text("A", "BOT_MID", (0.3, 0.08), 0.4,
+                                          color=(0.8, 0.8, 0.8), active=False)}),
+        trigger_volume(68, "HintTrigger", (-6, 0, -6), (6, 3, -3),
+                       {"TriggerDialogueScript": {"mDialogueEntity": 65,
+                                                  "mEntitiesString": str(player_id)}}),
+        # The level is entered behind a fade-out, which stays on until a transition starts.
+        entity(69, {"EntityNameComponent": name("FadeIn"), "Transform": transform((0, 0, 0))},
+               scripts={"TransitionOnInitScript": {
+                   "activateTransition": True, "transitionIndex": 2,
+                   "transitionTime": f32(5.0), "activateBorder": False, "borderIndex": 4,
+                   "borderTime": f32(0.001)}}),
+    ]
 
 
 def scene(entities, background=(0.12, 0.02, 0.04, 1.0)):

@@ -35,6 +35,7 @@ protected:
     void TearDown() override
     {
         H().Pad(std::nullopt);
+        LeaveCleanWorld(H());
         GameTest::TearDown();
     }
 
