@@ -3,23 +3,33 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/math/MathTypes.h"
 
+namespace TolvekEngine
+{
+class Camera;
+}
+
 namespace TolvekEditor
 {
 
-// The editor's free camera. Its steering comes with the editor's scene view; the place it
-// stands and looks is what new-scene resets and prefab drops use.
+// The editor camera's controller: which render-engine camera is the editor's and the state of
+// a focus movement. The steering itself is the scene view's.
 class CameraControl : public TolvekEngine::Singleton<CameraControl>
 {
 public:
-    static constexpr float kDropDistance = 10.0f;
+    // The render engine's camera at mCameraIndex.
+    TolvekEngine::Camera& GetCamera() const;
+    // Recomputes the editor camera's front from its pitch and yaw, stores it in the camera
+    // and returns the point one unit in front of its position.
+    float3 GetPointInFront() const;
+    // The editor camera back at its start: position (-30, 7, 0), pitch -7, yaw 0, roll 0,
+    // field of view 45, planes 0.1 and 1000, fog density 0.01, fog colour (0, 1, 1, 1), fog
+    // and per-vertex fog off.
+    void ResetCamera() const;
 
-    // Back to the start position, looking down -Z.
-    void Reset();
-    // The point distance units in front of the camera.
-    float3 PointInFront(float distance) const;
-
-    float3 mPosition{0.0f, 0.0f, 10.0f};
-    float3 mFront{0.0f, 0.0f, -1.0f};
+    int mCameraIndex = 0;
+    bool mEasing = false;
+    float3 mCurrentPosition{0.0f, 0.0f, 0.0f};
+    float3 mTargetPosition{0.0f, 0.0f, 0.0f};
 
 private:
     friend class TolvekEngine::Singleton<CameraControl>;

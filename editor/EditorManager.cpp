@@ -1,27 +1,128 @@
 #include "editor/EditorManager.h"
 
-#include "editor/CameraControl.h"
+#include "editor/ArchetypeHandler.h"
 #include "editor/Console.h"
+#include "editor/EditorOperations.h"
 #include "editor/GizmoManager.h"
 #include "editor/MyConsoleSink.h"
+#include "editor/SettingsWindow.h"
+#include "editor/ToolWindow.h"
+#include "editor/inspector/Inspector.h"
+#include "editor/outliner/WorldOutliner.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
-#include "engine/core/GUITool.h"
-#include "engine/core/Logger.h"
 #include "engine/core/FileUtilities.h"
+#include "engine/core/Logger.h"
 #include "platform/ImGuiBackend.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <imgui.h>
 
 namespace TolvekEditor
 {
 namespace
 {
-// ImGui keeps the pointer; the text has to outlive the context.
-std::string gLayoutFile;
+constexpr const char* kIconFontPath = "Assets\\Fonts\\fa-solid-900.ttf";
+constexpr const char* kLayoutPath = "Assets\\Settings\\imgui.ini";
+constexpr float kIconFontSize = 16.0f;
+
+// One row of the window table. Each editor window has its row here, in this order; the menus
+// list a group's windows in the same order.
+struct WindowRow
+{
+    const char* mKey;
+    const char* mTitle;
+    int mGroup;
+    bool mOpen;
+    int mExtraFlags;
+    float mFirstUse[4];
+    std::function<std::unique_ptr<BaseWindow>(std::string, int, bool)> mMake;
+};
+
+template <typename T> std::unique_ptr<BaseWindow> Make(std::string title, int flags, bool open)
+{
+    return std::make_unique<T>(std::move(title), flags, open);
+}
+
+const std::vector<WindowRow>& WindowTable()
+{
+    static const std::vector<WindowRow> rows = {
+        {"Console",
+         "Console",
+         EditorManager::kToolsGroup,
+         true,
+         0x2000,
+         {260.0f, 520.0f, 760.0f, 200.0f},
+         &Make<Console>},
+        {"Inspector",
+         "Inspector",
+         EditorManager::kPropertiesGroup,
+         true,
+         0,
+         {1020.0f, 20.0f, 260.0f, 700.0f},
+         &Make<Inspector>},
+        {"WorldOutliner",
+         "World Outliner",
+         EditorManager::kPropertiesGroup,
+         true,
+         0,
+         {0.0f, 20.0f, 260.0f, 700.0f},
+         &Make<WorldOutliner>},
+        {"ToolWindow",
+         "Tools",
+         EditorManager::kToolsGroup,
+         true,
+         0,
+         {260.0f, 20.0f, 760.0f, 72.0f},
+         &Make<ToolWindow>},
+        {"SettingsWindow",
+         "Settings",
+         EditorManager::kToolsGroup,
+         false,
+         0,
+         {1020.0f, 20.0f, 260.0f, 140.0f},
+         &Make<SettingsWindow>},
+    };
+    return rows;
+}
+
+// Reads the icon font into memory that the font atlas takes over; false when it cannot be
+// read, and then only the default font is used.
+bool MergeIconFont(ImGuiIO& io)
+{
+    std::string bytes;
+    if (!TolvekEngine::ReadFileWhole(kIconFontPath, bytes) || bytes.empty())
+    {
+        TV_ENGINE_LOG()->warn("[EDITOR] Icon font {0} could not be read; labels lose their icons",
+                              kIconFontPath);
+        return false;
+    }
+    void* data = IM_ALLOC(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), static_cast<char*>(data));
+    static const ImWchar kRange[] = {0xE005, 0xF8FF, 0};
+    ImFontConfig config;
+    config.MergeMode = true;
+    config.PixelSnapH = true;
+    return io.Fonts->AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), kIconFontSize,
+                                          &config, kRange) != nullptr;
+}
 } // namespace
 
-EditorManager::EditorManager() = default;
+void EditorManager::LoadLayout()
+{
+    // Read here rather than by ImGui's first frame, which reads past the end of an empty file.
+    std::string text;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(mIniPath, error))
+    {
+        std::ifstream stream(mIniPath, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    ImGui::LoadIniSettingsFromMemory(text.c_str(), text.size());
+}
 
 EditorManager::~EditorManager()
 {
@@ -30,73 +131,148 @@ EditorManager::~EditorManager()
 
 void EditorManager::Init()
 {
-    if (mInitialised)
+    if (mStarted)
         return;
+    mStarted = true;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
-    gLayoutFile = TolvekEngine::ToNativePath("Assets\\Settings\\imgui.ini").string();
-    ImGui::GetIO().IniFilename = gLayoutFile.c_str();
-    ImGui::StyleColorsDark();
+    ImGuiIO& io = ImGui::GetIO();
+    io.WantCaptureMouse = true;
+    io.WantCaptureKeyboard = true;
+    // Keyboard navigation and no mouse-cursor change; this ImGui has no docking.
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NoMouseCursorChange;
+
+    io.Fonts->AddFontDefault();
+    // Made absolute now: the layout is written again when the context goes at exit, and the
+    // working directory may have changed by then.
+    const std::filesystem::path layout = TolvekEngine::ToNativePath(kLayoutPath);
+    std::error_code error;
+    mIniPath = std::filesystem::absolute(layout, error).string();
+    if (error)
+        mIniPath = layout.string();
+    io.IniFilename = mIniPath.c_str();
+    LoadLayout();
+    MergeIconFont(io);
+
+    const auto& app = TolvekEngine::TolvekApplication::GetInstance();
+    io.DisplaySize = ImVec2(static_cast<float>(app.mWidth), static_cast<float>(app.mHeight));
+    EditorTheme();
     if (!TolvekEngine::Platform::InitImGuiBackends())
         TV_ENGINE_LOG()->warn("[EDITOR] The user interface back ends could not be started");
 
-    mConsole = std::make_unique<Console>();
-    // A console sink is made for the console window and let go at once: the loggers never get
-    // it, so log lines reach standard output only.
-    {
-        auto sink = std::make_shared<MyConsoleSink<std::mutex>>(mConsole.get());
-    }
-    mInitialised = true;
+    CreateWindows();
+    GizmoManager::GetInstance();
 }
 
-void EditorManager::Shutdown()
+void EditorManager::CreateWindows()
 {
-    if (!mInitialised)
+    for (const WindowRow& row : WindowTable())
+    {
+        WindowEntry entry;
+        entry.mGroup = row.mGroup;
+        entry.mWindow = row.mMake(row.mTitle, BaseWindow::kNoCollapse + row.mExtraFlags, row.mOpen);
+        std::copy(std::begin(row.mFirstUse), std::end(row.mFirstUse), entry.mFirstUse);
+        if (auto* console = dynamic_cast<Console*>(entry.mWindow.get()))
+        {
+            console->Clear();
+            AttachConsoleSink(console);
+        }
+        mWindows.insert_or_assign(row.mKey, std::move(entry));
+    }
+}
+
+void EditorManager::AttachConsoleSink(Console* console)
+{
+    DetachConsoleSink();
+    mConsoleSink = std::make_shared<MyConsoleSink<std::mutex>>(console);
+    TV_ENGINE_LOG()->sinks().push_back(mConsoleSink);
+    TV_CLIENT_LOG()->sinks().push_back(mConsoleSink);
+}
+
+void EditorManager::DetachConsoleSink()
+{
+    if (!mConsoleSink)
         return;
-    mInitialised = false;
-    TolvekEngine::Platform::ShutdownImGuiBackends();
-    if (ImGui::GetCurrentContext())
-        ImGui::DestroyContext();
-    mConsole.reset();
+    for (auto* logger : {&TV_ENGINE_LOG(), &TV_CLIENT_LOG()})
+    {
+        auto& sinks = (*logger)->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), mConsoleSink), sinks.end());
+    }
+    mConsoleSink.reset();
 }
 
 void EditorManager::OnDropFiles(TolvekEngine::Platform::DropHandle drop)
 {
-    for (const std::string& name : TolvekEngine::GetDroppedFiles(drop))
+    for (const std::string& path : TolvekEngine::GetDroppedFiles(drop))
     {
-        std::string extension = name;
-        if (!TolvekEngine::StripToExtension(extension))
-            continue;
+        const auto dot = path.find_last_of('.');
+        const std::string extension = dot == std::string::npos ? path : path.substr(dot + 1);
         if (extension == "scene")
-            ChangeScene(name);
+            ChangeScene(path, 1);
         else if (extension == "prefab")
-            CreatePrefabInstance(name);
+            ArchetypeHandler::GetInstance().InstantiatePrefabFile(path);
     }
 }
 
-void ChangeScene(const std::string& scene)
+void EditorManager::Shutdown()
 {
-    if (GUITool::GetInstance().mPlaying)
+    if (!mStarted)
+        return;
+    mStarted = false;
+    DetachConsoleSink();
+    TolvekEngine::Platform::ShutdownImGuiBackends();
+    if (ImGui::GetCurrentContext())
+        ImGui::DestroyContext();
+    mIniPath.clear();
+    mWindows = {};
+}
+
+void EditorManager::DrawFrame(float deltaSeconds)
+{
+    if (!TolvekEngine::Platform::ImGuiBackendsActive())
+        return;
+    TolvekEngine::Platform::NewImGuiFrame(deltaSeconds);
+    mMenuBar.Update();
+    for (auto& [key, entry] : mWindows)
     {
-        TV_CLIENT_LOG()->warn("Unable to change scene while scene is playing!");
-        return;
+        BaseWindow& window = *entry.mWindow;
+        if (!window.mOpen)
+            continue;
+        ImGui::SetNextWindowPos(ImVec2(entry.mFirstUse[0], entry.mFirstUse[1]),
+                                ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(entry.mFirstUse[2], entry.mFirstUse[3]),
+                                 ImGuiCond_FirstUseEver);
+        if (ImGui::Begin(window.mTitle.c_str(), &window.mOpen, window.mFlags))
+        {
+            window.Update();
+            window.AcceptDrop();
+        }
+        ImGui::End();
     }
-    if (scene.empty())
-        return;
-    std::string path = scene;
-    if (path.find('\\') == std::string::npos)
-        path = "Assets\\Scene\\" + path;
-    NewScene();
-    auto& scenes = TolvekEngine::TolvekApplication::GetInstance().mSceneManager;
-    scenes.mNextScenePath = path;
-    scenes.mChangeScene = true;
+    TolvekEngine::Platform::RenderImGuiFrame();
 }
 
-void NewScene()
+void EditorManager::WindowItems(int group)
 {
-    GizmoManager::GetInstance().ClearSelection();
-    CameraControl::GetInstance().Reset();
-    TolvekEngine::ClearScene();
+    for (auto& [key, entry] : mWindows)
+    {
+        if (entry.mGroup != group)
+            continue;
+        BaseWindow& window = *entry.mWindow;
+        if (ImGui::MenuItem(window.mTitle.c_str(), nullptr, window.mOpen))
+            window.mOpen = !window.mOpen;
+    }
+}
+
+BaseWindow* EditorManager::FindWindow(const std::string& key) const
+{
+    const auto it = mWindows.find(key);
+    return it == mWindows.end() ? nullptr : it->second.mWindow.get();
+}
+
+Console* EditorManager::GetConsole() const
+{
+    return dynamic_cast<Console*>(FindWindow("Console"));
 }
 
 } // namespace TolvekEditor

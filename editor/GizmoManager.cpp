@@ -1,6 +1,10 @@
 #include "editor/GizmoManager.h"
 
+#include "engine/core/components/SelectedEntityComponent.h"
+#include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/RenderEngine.h"
+
+#include <algorithm>
 
 namespace TolvekEditor
 {
@@ -8,12 +12,27 @@ namespace TolvekEditor
 void GizmoManager::ClearSelection()
 {
     mSelectedEntity = -1;
-    // The first gizmo, the selection's translate gizmo, loses its places; the others keep
-    // theirs.
     auto& gizmos = TolvekEngine::RenderEngine::GetInstance().mInstanceGizmos;
-    if (!gizmos.empty())
+    if (!gizmos.empty() && gizmos.front())
         gizmos.front()->ResetInstances();
-    mSelection.clear();
+    mMarkerSlots.clear();
+}
+
+std::vector<int> GizmoManager::GetSelectedEntities() const
+{
+    std::vector<int> selected;
+    const auto list =
+        TolvekEngine::ECSWorld::GetInstance().mRegistry.GetComponentList<SelectedEntityComponent>();
+    if (!list)
+        return selected;
+    const int count = std::min(list->mCount, kMaxSelected);
+    for (int slot = 0; slot < count; ++slot)
+    {
+        const int entity = list->mDense[slot];
+        if (list->Has(entity))
+            selected.push_back(entity);
+    }
+    return selected;
 }
 
 } // namespace TolvekEditor

@@ -2,20 +2,33 @@
 
 #include "engine/core/Singleton.h"
 
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 namespace TolvekEditor
 {
 
-// The editor's selection and its manipulators.
+// The manipulator's state: its mode, the manipulated entity, the snap values and, for each
+// selected entity, its marker slot in the render engine's first instance gizmo. The selection
+// itself is the set of entities carrying a SelectedEntityComponent.
 class GizmoManager : public TolvekEngine::Singleton<GizmoManager>
 {
 public:
-    // Scene clear: nothing selected, the render engine's gizmo instances reset.
-    void ClearSelection();
+    static constexpr int kTranslate = 0;
+    static constexpr int kRotate = 1;
+    static constexpr int kScale = 2;
+    static constexpr int kMaxSelected = 6000;
 
+    // No manipulated entity, no markers: the first instance gizmo's slots all -1, its count 0.
+    void ClearSelection();
+    // The entities of the selection marker's list in its dense order (at most kMaxSelected),
+    // keeping only those the list still indexes.
+    std::vector<int> GetSelectedEntities() const;
+
+    int mMode = kTranslate;
     int mSelectedEntity = -1;
-    std::unordered_set<int> mSelection;
+    float mSnap[3] = {0.0f, 0.0f, 0.0f};
+    std::unordered_map<int, int> mMarkerSlots;
 
 private:
     friend class TolvekEngine::Singleton<GizmoManager>;

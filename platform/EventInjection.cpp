@@ -3,6 +3,8 @@
 #include "platform/KeyCodes.h"
 #include "platform/PlatformState.h"
 
+#include <algorithm>
+
 namespace TolvekEngine::Platform
 {
 namespace
@@ -139,6 +141,31 @@ bool PushDroppedFiles(const std::vector<std::string>& paths)
     complete.type = SDL_DROPCOMPLETE;
     complete.drop.windowID = WindowId();
     return Push(complete);
+}
+
+bool PushTextInput(const std::string& text)
+{
+    constexpr std::size_t kCapacity = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        std::size_t length = std::min(kCapacity, text.size() - start);
+        // Back up over continuation bytes so that a character stays in one event.
+        while (start + length < text.size() && length > 0 &&
+               (static_cast<unsigned char>(text[start + length]) & 0xC0) == 0x80)
+            --length;
+        if (length == 0)
+            return false;
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = WindowId();
+        text.copy(event.text.text, length, start);
+        event.text.text[length] = '\0';
+        if (!Push(event))
+            return false;
+        start += length;
+    }
+    return true;
 }
 
 void SetSyntheticPointer(bool on)

@@ -19,6 +19,9 @@ bool PushWindowRestored();
 bool PushWindowClose();
 bool PushFocus(bool gained);
 bool PushDroppedFiles(const std::vector<std::string>& paths);
+// Typed text (UTF-8), as the system's text input delivers it; a long text goes in several
+// events, never splitting a character.
+bool PushTextInput(const std::string& text);
 bool PushQuit();
 
 // While on, the pointer is only what pushed events say: mouse events of the system are dropped

@@ -38,6 +38,9 @@ namespace
 {
 using Detail::GetState;
 
+// SDL's left, middle and right buttons as the interface numbers them (left, right, middle).
+constexpr int kInterfaceButton[3] = {0, 2, 1};
+
 // Left- and right-hand modifier keys also hold their generic key down.
 int GenericModifier(int virtualKey)
 {
@@ -178,6 +181,9 @@ bool Translate(const SDL_Event& event, WindowMessage& message)
         message.mX = state.mMouseX = event.button.x;
         message.mY = state.mMouseY = event.button.y;
         SetKey(message.mVirtualKey, down);
+        if (down && event.button.button >= SDL_BUTTON_LEFT &&
+            event.button.button <= SDL_BUTTON_RIGHT)
+            state.mButtonPressed[kInterfaceButton[event.button.button - SDL_BUTTON_LEFT]] = true;
         return true;
     }
     case SDL_MOUSEMOTION:

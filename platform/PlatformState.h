@@ -30,6 +30,9 @@ struct State
     int mMouseY = 0;
     // Down count per virtual key: two platform keys can give the same virtual key.
     std::array<int, 256> mKeyDown{};
+    // Left, right and middle button: went down since the interface's last frame began, so a
+    // click whose press and release arrive between two frames still counts as held once.
+    std::array<bool, 3> mButtonPressed{};
 };
 
 // The mouse id that marks pushed mouse events.

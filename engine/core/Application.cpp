@@ -100,6 +100,8 @@ const char* FrameStepName(FrameStep step)
         return "GameScene";
     case FrameStep::ResetGLState:
         return "ResetGLState";
+    case FrameStep::Editor:
+        return "Editor";
     case FrameStep::ClearRenderers:
         return "ClearRenderers";
     case FrameStep::HotKeys:
@@ -137,8 +139,8 @@ TolvekApplication::TolvekApplication()
         settings.mStream.close();
     }
 
-    // The program always runs as the game.
-    mEditor = false;
+    // "Editor 1" starts the editor; any other value the game. There is no console window to
+    // open on this platform.
     mConsole = false;
     OpenDebugConsole(mConsole);
 }
@@ -276,6 +278,12 @@ void TolvekApplication::Frame()
 
     Step(FrameStep::ResetGLState);
     render.ResetFrameState();
+    if (mEditor)
+    {
+        Step(FrameStep::Editor);
+        const auto frameTime = TimeSystem::GetInstance().mTimings[0];
+        TolvekEditor::EditorManager::GetInstance().DrawFrame(static_cast<float>(frameTime * 1e-9));
+    }
     Step(FrameStep::ClearRenderers);
     render.ClearRenderers();
     Step(FrameStep::HotKeys);
@@ -369,9 +377,16 @@ void StartScene()
     auto& app = TolvekApplication::GetInstance();
     auto& input = InputSystem::GetInstance();
     auto& gui = TolvekEditor::GUITool::GetInstance();
-    app.mEditor = false;
-    input.SetCursorVisible(!input.mMenuCursor);
-    gui.mPlaying = true;
+    if (app.mEditor)
+    {
+        input.SetCursorVisible(true);
+        gui.mPlaying = false;
+    }
+    else
+    {
+        input.SetCursorVisible(!input.mMenuCursor);
+        gui.mPlaying = true;
+    }
     gui.mPaused = false;
     gui.mStep = false;
 

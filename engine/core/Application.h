@@ -41,6 +41,7 @@ enum class FrameStep
     ClearWindow,
     GameScene,
     ResetGLState,
+    Editor, // editor only: the editor's windows over the frame
     ClearRenderers,
     HotKeys,
     EndFrameFlush,
@@ -120,7 +121,9 @@ bool CreateAppWindow();
 void OpenDebugConsole(bool open);
 // The systems, in their order; logs "All systems are initialized.".
 void InitSystems();
-// Game-mode start: play on, not paused, the initial scene requested, the cursor hidden.
+// The start of the initial scene, which is requested for the next frame. The game: play on,
+// not paused, the cursor as the menus want it. The editor: stopped (no Init runs), the cursor
+// shown.
 void StartScene();
 // F11 fullscreen, F8 cursor lock, F2 to F4 the intermission scenes.
 void HandleHotKeys();

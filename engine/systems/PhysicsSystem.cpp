@@ -535,6 +535,22 @@ int PhysicsSystem::RayCast(const float3& from, const float3& to, float3& hit)
     return callback.m_collisionObject->getUserIndex();
 }
 
+int PhysicsSystem::RayTest(const float3& from, const float3& to, int group, int mask) const
+{
+    if (mWorld == nullptr || !PhysicsConversions::IsFinite(from) ||
+        !PhysicsConversions::IsFinite(to))
+        return -1;
+    const btVector3 start = ToBullet(from);
+    const btVector3 end = ToBullet(to);
+    btCollisionWorld::ClosestRayResultCallback callback(start, end);
+    callback.m_collisionFilterGroup = group;
+    callback.m_collisionFilterMask = mask;
+    mWorld->rayTest(start, end, callback);
+    if (!callback.hasHit() || callback.m_collisionObject == nullptr)
+        return -1;
+    return callback.m_collisionObject->getUserIndex();
+}
+
 void PhysicsSystem::ClearBodies()
 {
     if (mWorld != nullptr)

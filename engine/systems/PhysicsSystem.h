@@ -70,6 +70,10 @@ public:
     // The closest static body between from and to: its entity and the hit point; -1 and (0,0,0)
     // for a miss or a non-finite end.
     int RayCast(const float3& from, const float3& to, float3& hit);
+    // The world ray test: the closest object between from and to that the ray's filter group
+    // and mask let through (the object's group meets the mask and its mask meets the group);
+    // its user index (the owner entity), or -1 for a miss, a non-finite end or no world.
+    int RayTest(const float3& from, const float3& to, int group, int mask) const;
     // Deletes every collision object and every shape; the world and its gravity stay.
     void ClearBodies();
     // Deletes everything, the world too. Also run by the destructor; a second run does nothing.

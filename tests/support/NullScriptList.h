@@ -26,6 +26,7 @@ struct NullScriptList : TolvekEngine::IScriptList
     void AddIfInArchetype(int, int) override {}
     void StoreInArchetype(int, int) override {}
     void ApplyArchetype(int, int) override {}
+    void InitEntity(int, TolvekEngine::EntityRegistry*) override {}
 };
 
 } // namespace TolvekTest

@@ -46,6 +46,10 @@ struct IScriptList
     virtual void StoreInArchetype(int archetypeId, int entity) = 0;
     virtual void ApplyArchetype(int entity, int archetypeId) = 0;
 
+    // The Init hook of the entity's instance alone; nothing when the entity has none (an
+    // entity made while play runs, after the list's own Init has passed).
+    virtual void InitEntity(int entity, EntityRegistry* registry) = 0;
+
     // The registry's record of the entities this list holds; kept by its storage (EntitySparseSet).
     ListMembership mMembership;
 };

@@ -97,6 +97,11 @@ struct ScriptList final : EntitySparseSet<T, ScriptStoragePolicy<T>, IScriptList
     {
         RunHook([registry](T& instance) { CallExit(instance, registry); });
     }
+    void InitEntity(int entity, EntityRegistry* registry) override
+    {
+        if (this->Has(entity))
+            CallInit(this->Get(entity), registry);
+    }
 
 private:
     // A handler may add to or remove from this list while the pass runs, so the count and

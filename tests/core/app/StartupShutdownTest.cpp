@@ -87,20 +87,30 @@ TEST(ApplicationSettings, TheSettingsTableAsTheApplicationReadsIt)
     }
 }
 
-TEST(ApplicationSettings, EditorAndConsoleAreAlwaysSwitchedOff)
+TEST(ApplicationSettings, OnlyEditorOneStartsTheEditorAndTheConsoleStaysOff)
 {
-    TempDir root;
-    root.Write("Assets/Settings/Settings.ini", "Editor 1\nConsole 1\nWidth 640\nHeight 480\n");
-    root.Write("Assets/Scene/b.scene", "{}");
-    root.Write("Assets/Scene/a.scene", "{}");
-    root.Write("Assets/Scene/a.scene.bak", "{}");
-    root.Write("Assets/Scene/notes.txt", "");
-    ScopedWorkingDirectory cwd(root.Path());
-    ScratchApp app;
-    EXPECT_FALSE(app.mEditor);
-    EXPECT_FALSE(app.mConsole);
-    EXPECT_EQ(app.mSceneManager.mSceneFiles,
-              (std::set<std::string>{"a.scene", "a.scene.bak", "b.scene"}));
+    struct Case
+    {
+        const char* mValue;
+        bool mEditor;
+    };
+    const Case cases[] = {{"1", true}, {"0", false}, {"2", false}, {"yes", false}, {"", false}};
+    for (const Case& c : cases)
+    {
+        TempDir root;
+        root.Write("Assets/Settings/Settings.ini",
+                   std::string("Editor ") + c.mValue + "\nConsole 1\nWidth 640\nHeight 480\n");
+        root.Write("Assets/Scene/b.scene", "{}");
+        root.Write("Assets/Scene/a.scene", "{}");
+        root.Write("Assets/Scene/a.scene.bak", "{}");
+        root.Write("Assets/Scene/notes.txt", "");
+        ScopedWorkingDirectory cwd(root.Path());
+        ScratchApp app;
+        EXPECT_EQ(app.mEditor, c.mEditor) << c.mValue;
+        EXPECT_FALSE(app.mConsole) << c.mValue;
+        EXPECT_EQ(app.mSceneManager.mSceneFiles,
+                  (std::set<std::string>{"a.scene", "a.scene.bak", "b.scene"}));
+    }
 }
 
 // The whole program in a process of its own: Run over a root folder, ended by a window close.

@@ -43,6 +43,8 @@ std::int32_t HarnessClickClock()
     return static_cast<std::int32_t>(gClockNs / 1'000'000);
 }
 
+GameHarness::StartOptions gStartOptions;
+
 TolvekEngine::AudioSystem& Sound()
 {
     return TolvekEngine::AudioSystem::GetInstance();
@@ -53,6 +55,11 @@ TolvekEngine::AudioSystem& Sound()
 // ---------------------------------------------------------------------------------------------
 // GameHarness
 
+void GameHarness::SetStartOptions(const StartOptions& options)
+{
+    gStartOptions = options;
+}
+
 GameHarness& GameHarness::Get()
 {
     static GameHarness harness;
@@ -62,7 +69,13 @@ GameHarness& GameHarness::Get()
 GameHarness::GameHarness()
 {
     CopyFromSource("Assets");
-    WriteSettings(HarnessSettings("MainMenu.scene", kGameWidth, kGameHeight));
+    for (const std::string& file : gStartOptions.mRemove)
+        std::filesystem::remove(Root() / file);
+    std::string settings =
+        HarnessSettings("MainMenu.scene", gStartOptions.mWidth, gStartOptions.mHeight);
+    if (gStartOptions.mEditor)
+        settings.replace(settings.find("Editor 0"), 8, "Editor 1");
+    WriteSettings(settings);
     TolvekEngine::TimeSystem::GetInstance().SetClock(&HarnessClock);
     TolvekEngine::InputSystem::GetInstance().SetClickClock(&HarnessClickClock);
     TolvekEngine::Platform::SetSyntheticPointer(true);
