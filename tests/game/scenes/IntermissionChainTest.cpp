@@ -109,23 +109,15 @@ TEST_F(Intermission, TheChainFromF2ToTheThirdIntermission)
     }();
     EXPECT_NEAR(frames, 8 * 60 + 52, 4);
 
-    // The player driven up the level, through the doorway, into the end volume.
+    // The player walks up the level, through the doorway, into the end volume.
     const int player = Id("Player");
     ASSERT_NE(player, -1);
     const Checkpoint* end = GameHarness::Script<Checkpoint>(Id("LevelEnd"));
     ASSERT_NE(end, nullptr);
-    bool reached = false;
-    for (int frame = 0; frame < 400 && !reached; ++frame)
-    {
-        H().FrameWithCall(FrameStep::Audio,
-                          [&]
-                          {
-                              GameHarness::Registry().GetComponent<RigidBody>(player).SetVelocity(
-                                  float3{0.0f, 0.0f, 12.0f});
-                          });
-        reached = end->mChanging;
-    }
-    ASSERT_TRUE(reached) << "the player stopped at z " << GameHarness::BodyPosition(player).z;
+    ASSERT_TRUE(H().WalkTo(float3{0.5f, 1.0f, 12.0f}, 300, 1.0f));
+    EXPECT_FALSE(end->mChanging);
+    ASSERT_TRUE(H().WalkTo(float3{0.0f, 1.0f, 35.0f}, 300, 1.0f));
+    EXPECT_TRUE(end->mChanging);
     EXPECT_EQ(Fade().mTransitionIndex, 1);
     EXPECT_TRUE(H().FramesUntil([] { return CurrentScene() == kIntermission3; }, 80));
     EXPECT_EQ(Fade().mTransitionIndex, 2) << "the intermission fades in";
