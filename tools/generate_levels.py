@@ -572,11 +572,12 @@ def tutorial_end(player_id):
         trigger_volume(68, "HintTrigger", (-6, 0, -6), (6, 3, -3),
                        {"TriggerDialogueScript": {"mDialogueEntity": 65,
                                                   "mEntitiesString": str(player_id)}}),
-        # The level is entered behind a fade-out, which stays on until a transition starts.
+        # The level is entered behind a fade-out, which stays on until a transition starts;
+        # a short fade-in (20 frames) hands the view over before the player sets off.
         entity(69, {"EntityNameComponent": name("FadeIn"), "Transform": transform((0, 0, 0))},
                scripts={"TransitionOnInitScript": {
                    "activateTransition": True, "transitionIndex": 2,
-                   "transitionTime": f32(5.0), "activateBorder": False, "borderIndex": 4,
+                   "transitionTime": f32(2.0), "activateBorder": False, "borderIndex": 4,
                    "borderTime": f32(0.001)}}),
     ]
 
