@@ -7,8 +7,12 @@
 #include "editor/MyConsoleSink.h"
 #include "editor/SettingsWindow.h"
 #include "editor/ToolWindow.h"
+#include "editor/gizmo/Manipulator.h"
 #include "editor/inspector/Inspector.h"
 #include "editor/outliner/WorldOutliner.h"
+#include "editor/sceneview/CameraControlGUI.h"
+#include "editor/sceneview/CameraEditor.h"
+#include "editor/sceneview/GameCamera.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/FileUtilities.h"
@@ -85,6 +89,27 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {1020.0f, 20.0f, 260.0f, 140.0f},
          &Make<SettingsWindow>},
+        {"CameraEditor",
+         "Camera",
+         EditorManager::kCameraGroup,
+         true,
+         0x2018,
+         {260.0f, 92.0f, 560.0f, 428.0f},
+         &Make<CameraEditor>},
+        {"GameCamera",
+         "GameCamera",
+         EditorManager::kCameraGroup,
+         true,
+         0,
+         {820.0f, 92.0f, 200.0f, 428.0f},
+         &Make<GameCamera>},
+        {"CameraControlGUI",
+         "CameraControl",
+         EditorManager::kCameraGroup,
+         false,
+         0,
+         {260.0f, 92.0f, 320.0f, 380.0f},
+         &Make<CameraControlGUI>},
     };
     return rows;
 }
@@ -232,6 +257,7 @@ void EditorManager::DrawFrame(float deltaSeconds)
     if (!TolvekEngine::Platform::ImGuiBackendsActive())
         return;
     TolvekEngine::Platform::NewImGuiFrame(deltaSeconds);
+    Manipulator::GetInstance().BeginFrame();
     mMenuBar.Update();
     for (auto& [key, entry] : mWindows)
     {

@@ -57,6 +57,9 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"WorldOutliner", "World Outliner", 1, true, 32},
         {"ToolWindow", "Tools", 0, true, 32},
         {"SettingsWindow", "Settings", 0, false, 32},
+        {"CameraEditor", "Camera", 3, true, 0x2038},
+        {"GameCamera", "GameCamera", 3, true, 32},
+        {"CameraControlGUI", "CameraControl", 3, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;
     ASSERT_EQ(windows.size(), std::size(rows));
