@@ -336,7 +336,7 @@ def tutorial():
     open over the void. A step 2 high stands on it east of the start; a wall across z 14 to 15
     has a doorway from x -2 to 2 (room for a gate). The area past the wall (z 15 to 38) is left
     clear for the later sections: switches, a platform, a vent. Ids 0 to 14 are used; the HUD
-    takes 20 to 26 and the mechanisms past the start 30 to 40."""
+    takes 20 to 26, the mechanisms past the start 30 to 40 and the way out 60 to 69."""
     start = (0.0, 1.01, -8.0)
     entities = [
         block(0, "Floor", (-12, -1, -14), (12, 0, 38), "FLOOR_PBR"),
@@ -360,6 +360,7 @@ def tutorial():
         entities.append(cell_entity(eid, kind, entity_name, xz, prefab=kind + ".prefab"))
     entities += hud(20)
     entities += tutorial_mechanisms(30)
+    entities += tutorial_end(player_id=6)
     return entities
 
 
@@ -512,6 +513,72 @@ def tutorial_mechanisms(first):
         block(ledge_2, "Ledge_2", (-12, LEDGE_1, 33), (12, LEDGE_2, 38), "WALL_PBR"),
         entity(end, {"EntityNameComponent": name("EndPoint"),
                      "Transform": transform((0, LEDGE_2 + 1.0, 36))}),
+    ]
+
+
+def window_text(content, anchor, position, scale, color=(1, 1, 1), active=True):
+    """A text placed in shares of the window, scaled from the font's own size."""
+    record = text_2d(content, anchor, position, color)
+    record["isActive"] = active
+    record["mScaleOverride"] = vec(scale, scale, 1)
+    return record
+
+
+def trigger_volume(eid, entity_name, low, high, scripts):
+    centre = tuple((a + b) / 2 for a, b in zip(low, high))
+    half = tuple((b - a) / 2 for a, b in zip(low, high))
+    return entity(eid, {"EntityNameComponent": name(entity_name),
+                        "Transform": transform(centre),
+                        "GhostObject": ghost("Box", half_extent=half)}, scripts=scripts)
+
+
+def tutorial_end(player_id):
+    """The tutorial's way out and its edges, ids 60 on: the end volume on ledge 2 around the
+    end point, fading out into the next intermission; invisible barriers along the east,
+    south and north edges of the floor, up past ledge 2 (the west edge stays open: cells pushed
+    over it are lost); a hint that types itself out when the player first walks forward; and
+    the fade-in."""
+    barrier = {"InvisibleBarrierScript": {}}
+    top = LEDGE_2 + 6
+    hint_box = {"mNextEntity": -1, "mBackgroundEntity": -1, "mTooltip": 66,
+                "mControllerTooltip": 67, "mSpeed": f32(60.0), "mNoDelay": True,
+                "mCountdown": f32(4.0)}
+    return [
+        trigger_volume(60, "LevelEnd", (-4, LEDGE_2, 35), (4, LEDGE_2 + 4, 37.5),
+                       {"Checkpoint": {"mNextScene": "intermission_3_toLungs.scene"}}),
+        entity(61, {"EntityNameComponent": name("LevelEndMarker"),
+                    "Transform": transform((0, LEDGE_2 + 0.05, 36.25),
+                                           scale=(8 / EDGE, 0.1 / EDGE, 2.5 / EDGE)),
+                    "RenderComponent": render("cube", "PURPLE_PBR")}),
+        # Each barrier straddles its edge, so a body is held while still over the floor.
+        trigger_volume(62, "Barrier_East", (11.5, 0, -14.5), (12.5, top, 38.5), barrier),
+        trigger_volume(63, "Barrier_South", (-12.5, 0, -14.5), (12.5, top, -13.5), barrier),
+        trigger_volume(64, "Barrier_North", (-12.5, 0, 37.5), (12.5, top, 38.5), barrier),
+        entity(65, {"EntityNameComponent": name("HintBox"),
+                    "Transform": transform((0, 0, 0)),
+                    "TextComponent": window_text("Walk into the cells to gather them, then lead "
+                                                 "them to the far end.", "BOT_MID",
+                                                 (-0.4, 0.2, 0), 0.6, active=False),
+                    "Audio": audio([("Player_Voice4.wav", "2DSFX")])},
+               scripts={"DialogueScript": hint_box}),
+        entity(66, {"EntityNameComponent": name("HintKeyPrompt"),
+                    "Transform": transform((0, 0, 0)),
+                    "TextComponent": window_text("Space", "BOT_MID", (0.3, 0.08, 0), 0.4,
+                                                 color=(0.8, 0.8, 0.8), active=False)}),
+        entity(67, {"EntityNameComponent": name("HintPadPrompt"),
+                    "Transform": transform((0, 0, 0)),
+                    "TextComponent": window_text("A", "BOT_MID", (0.3, 0.08, 0), 0.4,
+                                                 color=(0.8, 0.8, 0.8), active=False)}),
+        trigger_volume(68, "HintTrigger", (-6, 0, -6), (6, 3, -3),
+                       {"TriggerDialogueScript": {"mDialogueEntity": 65,
+                                                  "mEntitiesString": str(player_id)}}),
+        # The level is entered behind a fade-out, which stays on until a transition starts;
+        # a short fade-in (20 frames) hands the view over before the player sets off.
+        entity(69, {"EntityNameComponent": name("FadeIn"), "Transform": transform((0, 0, 0))},
+               scripts={"TransitionOnInitScript": {
+                   "activateTransition": True, "transitionIndex": 2,
+                   "transitionTime": f32(2.0), "activateBorder": False, "borderIndex": 4,
+                   "borderTime": f32(0.001)}}),
     ]
 
 

@@ -9,7 +9,7 @@
 // - changing true: nothing until the render engine reports a finished transition (one that
 //   finished long before counts), then cursorStep when given, then the request for
 //   "Assets\\Scene\\" + sceneName, repeated on each later call.
-// A name that names no file is logged once (CLIENT, error) and nothing else happens: no fade,
+// A name that names no file is logged once (CLIENT, warning) and nothing else happens: no fade,
 // no request, and the scene plays on.
 void ChangeSceneAfterFade(bool& changing, std::string_view sceneName,
                           const std::function<void()>& cursorStep = {});

@@ -20,6 +20,11 @@ using TolvekEngine::FrameStep;
 class Checkpoints : public GameTest
 {
 protected:
+    void TearDown() override
+    {
+        LeaveCleanWorld(H());
+        GameTest::TearDown();
+    }
     static RigidBody& Body(const char* name)
     {
         return GameHarness::Registry().GetComponent<RigidBody>(GameHarness::FindEntity(name));
@@ -43,12 +48,10 @@ TEST_F(Checkpoints, OnlyThePlayerEndsTheLevel)
     Checkpoint* checkpoint = GameHarness::Script<Checkpoint>(GameHarness::FindEntity("Checkpoint"));
     ASSERT_NE(checkpoint, nullptr);
 
-    // A cell inside the volume changes nothing.
-    H().FrameWithCall(FrameStep::Audio,
-                      [] {
-                          Body("Cell").SetPosition(float3{10.0f, 1.0f, 0.0f});
-                      });
-    H().Frames(30);
+    // A cell flown through the volume changes nothing.
+    for (int frame = 0; frame < 150; ++frame)
+        Drive({"Cell"}, 10.0f);
+    EXPECT_GT(GameHarness::BodyPosition(GameHarness::FindEntity("Cell")).x, 14.0f);
     EXPECT_FALSE(checkpoint->mChanging);
     EXPECT_EQ(CurrentScene(), "chk_level.scene");
 

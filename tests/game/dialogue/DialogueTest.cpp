@@ -35,6 +35,7 @@ protected:
     void TearDown() override
     {
         H().Pad(std::nullopt);
+        LeaveCleanWorld(H());
         GameTest::TearDown();
     }
 
@@ -235,6 +236,23 @@ TEST_F(Dialogue, TheTriggerStartsItsDialogueOnceForAListedEntity)
     DialogueScript::sCurrentDialogue = -1;
     H().Frames(2);
     EXPECT_FALSE(Box("Box1").mShowing);
+}
+
+TEST_F(Dialogue, MembersNamingNothingAreSkipped)
+{
+    auto& registry = GameHarness::Registry();
+    const bool defaultText = registry.GetComponent<TextComponent>(-1).isActive;
+    const bool defaultImage = registry.GetComponent<Render2DComponent>(-1).mIsActive;
+    Start("LooseBox");
+    EXPECT_TRUE(Box("LooseBox").mShowing);
+    EXPECT_TRUE(TextOn("LooseBox"));
+    EXPECT_FALSE(VoicePlaying("LooseBox")) << "a missing voice file is silent";
+    ASSERT_TRUE(TypeOut("LooseBox"));
+    H().TapKey(VK::Space);
+    EXPECT_EQ(DialogueScript::sCurrentDialogue, -1);
+    EXPECT_EQ(registry.GetComponent<TextComponent>(-1).isActive, defaultText);
+    EXPECT_EQ(registry.GetComponent<Render2DComponent>(-1).mIsActive, defaultImage);
+    EXPECT_FALSE(registry.HasComponent<TextComponent>(Id("MainCamera")));
 }
 
 TEST(TriggerDialogueEntities, PiecesAreReadLikeStringToInt)

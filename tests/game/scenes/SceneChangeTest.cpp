@@ -23,6 +23,11 @@ namespace VK = TolvekEngine::Platform::VK;
 class SceneChange : public GameTest
 {
 protected:
+    void TearDown() override
+    {
+        LeaveCleanWorld(H());
+        GameTest::TearDown();
+    }
     UI_ChangeScene& Changer()
     {
         return *Script<UI_ChangeScene>(GameHarness::FindEntity("Changer"));

@@ -4,6 +4,7 @@
 // the stand-in main menu.
 
 #include "engine/core/Application.h"
+#include "engine/core/InputSystem.h"
 #include "engine/graphics/RenderEngine.h"
 #include "tests/game/support/GameHarness.h"
 
@@ -26,6 +27,23 @@ inline TolvekEngine::PostProcessing& Fade()
 inline std::string CurrentScene()
 {
     return Scenes().mSceneName;
+}
+
+// What a test of this area leaves behind for the next one: an empty world (the tag sets
+// emptied with it), no screen transition held on, and the cursor as the program starts.
+inline void LeaveCleanWorld(GameHarness& harness)
+{
+    harness.LoadFixture("scene_target.scene");
+    auto& fade = Fade();
+    fade.mTransition = false;
+    fade.mTransitionDone = false;
+    fade.mTransitionIndex = 0;
+    fade.mTime = 1.0f;
+    fade.mMaxTime = 1.0f;
+    fade.mPending = true;
+    auto& input = TolvekEngine::InputSystem::GetInstance();
+    input.mMenuCursor = true;
+    input.mCursorLocked = false;
 }
 
 // Puts a stand-in "Kovra_MainMenu.scene" into the root while it lives, unless the program
