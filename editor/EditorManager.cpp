@@ -7,6 +7,8 @@
 #include "editor/MyConsoleSink.h"
 #include "editor/SettingsWindow.h"
 #include "editor/ToolWindow.h"
+#include "editor/tools/MaterialEditorWindow.h"
+#include "editor/tools/MaterialOutliner.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/FileUtilities.h"
@@ -69,6 +71,20 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {1020.0f, 20.0f, 260.0f, 140.0f},
          &Make<SettingsWindow>},
+        {"MaterialOutliner",
+         "MaterialOutliner",
+         EditorManager::kGraphicsGroup,
+         true,
+         0,
+         {1020.0f, 160.0f, 260.0f, 180.0f},
+         &Make<MaterialOutliner>},
+        {"MaterialEditorWindow",
+         "Edit material",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {560.0f, 100.0f, 460.0f, 400.0f},
+         &Make<MaterialEditorWindow>},
     };
     return rows;
 }
