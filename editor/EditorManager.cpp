@@ -7,6 +7,8 @@
 #include "editor/MyConsoleSink.h"
 #include "editor/SettingsWindow.h"
 #include "editor/ToolWindow.h"
+#include "editor/inspector/Inspector.h"
+#include "editor/outliner/WorldOutliner.h"
 #include "editor/tools/MaterialEditorWindow.h"
 #include "editor/tools/MaterialOutliner.h"
 #include "engine/core/Application.h"
@@ -57,6 +59,20 @@ const std::vector<WindowRow>& WindowTable()
          0x2000,
          {260.0f, 520.0f, 760.0f, 200.0f},
          &Make<Console>},
+        {"Inspector",
+         "Inspector",
+         EditorManager::kPropertiesGroup,
+         true,
+         0,
+         {1020.0f, 20.0f, 260.0f, 700.0f},
+         &Make<Inspector>},
+        {"WorldOutliner",
+         "World Outliner",
+         EditorManager::kPropertiesGroup,
+         true,
+         0,
+         {0.0f, 20.0f, 260.0f, 700.0f},
+         &Make<WorldOutliner>},
         {"ToolWindow",
          "Tools",
          EditorManager::kToolsGroup,
@@ -76,7 +92,7 @@ const std::vector<WindowRow>& WindowTable()
          EditorManager::kGraphicsGroup,
          true,
          0,
-         {1020.0f, 160.0f, 260.0f, 180.0f},
+         {260.0f, 400.0f, 380.0f, 120.0f},
          &Make<MaterialOutliner>},
         {"MaterialEditorWindow",
          "Edit material",

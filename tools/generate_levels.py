@@ -274,6 +274,22 @@ PLAYER_SOUNDS = [("Player_Aim.wav", "2DSFX"), ("Player_Airborne.wav", "2DSFX"),
 PLAYER_SCALE = (0.5 / UNIT, 2.0 / EDGE, 0.5 / UNIT)
 
 
+def step_dust():
+    """Small floor-coloured puffs at the player's feet. The controller switches it on while the
+    player walks and off when it stops; it never runs out (a finite emitter would end and take
+    the player with it)."""
+    return {"offset": vec(0, -0.9, 0), "lifeTime": f32(1.0), "lifeRemaining": f32(1.0),
+            "particleDist": f32(1.0), "particleLifeTimeLow": f32(0.3),
+            "particleLifeTimeHigh": f32(0.5), "particleScaleStart": f32(0.15),
+            "particleScaleEnd": f32(0.02), "spawnInterval": f32(0.1), "spawnOffsetY": f32(0.0),
+            "particleName": "cube", "particleMaterialName": "FLOOR_PBR",
+            "startSpawnRadius": f32(0.2), "endSpawnRadius": f32(0.5),
+            "numOfParticlesPerInterval": 2, "forceStr": f32(1.0), "gravity": False,
+            "isActive": False, "isStatic": True, "isSphere": True,
+            "destroyWhenLifeTimeIsUp": True, "infiniteLifeTime": True,
+            "typeEnum": option(0), "spawnWidth": f32(1.0), "spawnLength": f32(1.0)}
+
+
 def player_and_cameras(ids, position):
     player_id, wide_id, aim_id, main_id = ids
     wide = orbit(position, 0.0, 25.0, 12.0)
@@ -287,6 +303,7 @@ def player_and_cameras(ids, position):
                           height=1.0 / PLAYER_SCALE[1]),
         # Cells inside this box are touched (recruited) by the player.
         "GhostObject": ghost("Box", half_extent=(1.0, 1.2, 1.0)),
+        "EmitterComponent": step_dust(),
         "Tags": tags("Player"),
         "Audio": audio(PLAYER_SOUNDS),
     }, scripts={"PlayerControllerScript": {

@@ -38,6 +38,12 @@ public:
             std::make_shared<ScriptInspectorHelper<T>>(registry.mScriptSection.GetList<T>()));
     }
 
+    // The generic panels (editor/inspector/Inspector.cpp): a collapsing header, open at first,
+    // per component type the entity has and that is not skipped, in registration order, with
+    // the type's adaptor drawing inside; the same for the entity's scripts.
+    void DrawComponents(TolvekEngine::EntityRegistry& registry, int entity) const;
+    void DrawScripts(TolvekEngine::EntityRegistry& registry, int entity) const;
+
     bool IsSkipped(std::type_index type) const { return mSkipped.count(type) != 0; }
     // Null when the type has no adaptor.
     IInspectorHelper* FindComponentHelper(std::type_index type) const;

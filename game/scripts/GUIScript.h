@@ -36,8 +36,16 @@ public:
     int miscImg5 = -1;
     float mScaleRatio = 1.1f;
     float2 mTextOffset{1.5f, 1.0f};
+    // Following cells of each type, as the player counted them this frame.
+    int mRBCCount = 0;
+    int mWBCCount = 0;
+    int mPlateletCount = 0;
     float mTextAnimationSpeed = 1.0f;
+    // Cells thrown since the HUD last took them off the selected count.
+    int mPendingThrows = 0;
     float3 mTextAnimationTarget{1.0f, 1.0f, 1.0f};
+    // The cell type the player has selected: 0 red cells, 1 platelets, 2 white cells.
+    int mRequestedSelection = 0;
 };
 
 // A re-saved prefab's refresh leaves this type alone: it keeps run-time state (the HUD's own text

@@ -53,8 +53,12 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
     };
     const Row rows[] = {
         {"Console", "Console", 0, true, 32 + 0x2000},
+        {"Inspector", "Inspector", 1, true, 32},
+        {"WorldOutliner", "World Outliner", 1, true, 32},
         {"ToolWindow", "Tools", 0, true, 32},
         {"SettingsWindow", "Settings", 0, false, 32},
+        {"MaterialOutliner", "MaterialOutliner", 2, true, 32},
+        {"MaterialEditorWindow", "Edit material", 2, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;
     ASSERT_EQ(windows.size(), std::size(rows));

@@ -34,6 +34,19 @@ public:
     // The entity selected last by a click, -1 after a deselection or a deletion.
     int mLastSelected = -1;
 
+    // Entity operations of the editor (editor/EntityOperations.cpp).
+    // A named entity with a Transform one unit in front of the editor camera and a picking box
+    // of half size 0.5; -1 (nothing made, nothing logged) when no id is left.
+    int CreateEntity();
+    // Queues every selected entity for destruction at the next ApplyPendingChanges and
+    // deselects it.
+    void DeleteSelected();
+    // Carries out the queued re-parenting (keeping every subtree right after its root in
+    // mEntities), detaching and deletions, then empties the queues.
+    void ApplyPendingChanges();
+    // Whether entity lies in ancestor's subtree (the ancestor itself excluded).
+    bool IsDescendant(int entity, int ancestor) const;
+
 private:
     friend class TolvekEngine::Singleton<ECSEditorHandler>;
     // Subscribes the three entity events in the world's event map.

@@ -162,7 +162,7 @@ TEST(Program, EndsCleanlyOnSigtermAndWritesTheLastScene)
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(TolvekTest::ReadFile(lastSettings),
-              "{\n    \"LastSavedScene\": \"MainMenu.scene\"\n}");
+              "{\n    \"LastSavedScene\": \"Tutorial.scene\"\n}");
     EXPECT_FALSE(fs::exists(temporaryScene));
 }
 

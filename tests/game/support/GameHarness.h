@@ -121,6 +121,15 @@ public:
     // The pad as the next frames see it; nullopt unplugs it.
     void Pad(std::optional<TolvekEngine::Platform::PadState> state);
 
+    // --- Steering the player: mouse motion and W only (GameHarnessSteering.cpp) ------------
+    // Turns the player (the first entity tagged "Player", not aiming) by mouse motion until it
+    // faces the point across the ground, within 30 frames; else a test failure and false.
+    bool TurnTowards(const float3& point);
+    // Turns toward the point, then walks on W, steering by mouse, until the player stands
+    // within reach of it across the ground; a test failure and false when frameCap frames pass
+    // first. W is up again when it returns.
+    bool WalkTo(const float3& point, int frameCap, float reach = 0.5f);
+
     // --- Random ----------------------------------------------------------------------------
     // Seeds both shared generators (the 15-bit one and the float one).
     static void Seed(std::uint32_t seed);
@@ -175,6 +184,9 @@ public:
 private:
     GameHarness();
     void PullMix();
+    // Mouse motion by dx from where the pointer is, for the next frame; a locked cursor is
+    // wrapped first (one frame) when the motion would leave the window.
+    void PushPointerStep(int dx);
 
     std::int64_t mFrameCount = 0;
     std::vector<std::function<bool()>> mControlConditions;
