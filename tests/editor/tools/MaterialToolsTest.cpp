@@ -120,17 +120,16 @@ protected:
         return mHarness->Click(popup, entry);
     }
 
-    // The field's text replaced by typing.
+    // The field's one word replaced by typing: a double click selects it, the typed text
+    // takes its place.
     void Type(const std::string& window, const std::string& field, const std::string& text)
     {
-        ASSERT_TRUE(mHarness->Click(window, field));
-        mHarness->Game().KeyDown(TolvekEngine::Platform::VK::Control);
-        mHarness->TapKey('A');
-        mHarness->Game().KeyUp(TolvekEngine::Platform::VK::Control);
-        mHarness->Turn();
+        const auto rect = mHarness->ItemRect(window, field);
+        ASSERT_TRUE(rect.has_value()) << field;
+        mHarness->ClickAt(rect->Min.x + 12.0f, rect->GetCenter().y);
+        mHarness->ClickAt(rect->Min.x + 12.0f, rect->GetCenter().y);
         TolvekEngine::Platform::PushTextInput(text);
-        mHarness->Turn();
-        mHarness->TapKey(TolvekEngine::Platform::VK::Return);
+        mHarness->Turns(2);
     }
 
     void EditCrate()
