@@ -49,8 +49,13 @@ void TextureRows(std::initializer_list<TextureRow> rows, bool& reload)
                                               *row.mBuffer, *row.mPath) ||
             row.mPath->empty())
             continue;
-        if (!AssetHelper::ConvertTexture(*row.mPath, *row.mPath))
-            TV_ENGINE_LOG()->error("MaterialEditorWindow (texture not converted: {0})", *row.mPath);
+        const std::string source = *row.mPath;
+        if (!AssetHelper::ConvertTexture(source, *row.mPath))
+            TV_ENGINE_LOG()->error("MaterialEditorWindow (texture not converted: {0})", source);
+        // The field shows the texture file the material now names (a cleared field stays
+        // empty: its path was already one).
+        if (*row.mPath != source)
+            CopyToBuffer(*row.mBuffer, *row.mPath);
         LoadTextureByName(*row.mPath, *row.mTexture);
     }
 }

@@ -6,12 +6,18 @@
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/PBRMaterial.h"
+#include "engine/graphics/PBRTextureMaterial.h"
+#include "engine/graphics/assets/TextureFile.h"
 #include "platform/EventInjection.h"
 #include "platform/KeyCodes.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 using namespace TolvekTest;
 using TolvekEditor::MaterialEditor;
@@ -331,6 +337,44 @@ TEST_F(MaterialTools, TheFilterHidesRowsThatDoNotMatch)
     EXPECT_FALSE(mHarness->ItemRect("MaterialOutliner", "crate").has_value());
     Type("MaterialOutliner", "Filter##materialoutlinerfilter", "cra");
     EXPECT_TRUE(mHarness->ItemRect("MaterialOutliner", "crate").has_value());
+}
+
+TEST_F(MaterialTools, TextureFieldUpdateConvertsTheImageBesideItAndClearEmptiesOnlyTheField)
+{
+    const auto textures = mHarness->Root() / "Assets/GameAssets/Textures";
+    std::filesystem::create_directories(textures);
+    std::filesystem::remove(textures / "probe.texture");
+    const unsigned char rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 8, 7, 255};
+    ASSERT_NE(stbi_write_png((textures / "probe.png").string().c_str(), 2, 2, 4, rgba, 8), 0);
+
+    MaterialEditor::OpenWindow();
+    mHarness->Turn();
+    ASSERT_TRUE(mHarness->Click("Edit material", "Select Material"));
+    ASSERT_TRUE(mHarness->ClickIndexed("##Combo_00", 4, "PBRTextureMaterial"));
+    auto* material = dynamic_cast<TolvekEngine::PBRTextureMaterial*>(
+        MaterialEditor::GetInstance().mMaterial.get());
+    ASSERT_NE(material, nullptr);
+    ASSERT_TRUE(mHarness->Click("Edit material", "Albedo Texture Path##pbr_texture_albedo_path"));
+    TolvekEngine::Platform::PushTextInput("Assets\\GameAssets\\Textures\\probe.png");
+    mHarness->Turns(2);
+    ASSERT_TRUE(mHarness->Click("Edit material", "Update##pbr_texture_albedo_path"));
+
+    const std::string converted = "Assets\\GameAssets\\Textures\\probe.texture";
+    EXPECT_EQ(material->mAlbedoName, converted);
+    int width = 0, height = 0, channels = 0;
+    std::vector<unsigned char> pixels;
+    ASSERT_TRUE(TolvekEngine::AssetHelper::LoadTexture(converted, width, height, channels, pixels));
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 2);
+    ASSERT_EQ(channels, 4);
+    EXPECT_EQ(pixels, std::vector<unsigned char>(std::begin(rgba), std::end(rgba)));
+    EXPECT_FALSE(material->mAlbedoTexture.expired());
+
+    // "Clear" empties the field; the material keeps its texture until "Update".
+    ASSERT_TRUE(mHarness->Click("Edit material", "Clear##pbr_texture_albedo_clear"));
+    EXPECT_EQ(material->mAlbedoName, converted);
+    ASSERT_TRUE(mHarness->Click("Edit material", "Update##pbr_texture_albedo_path"));
+    EXPECT_EQ(material->mAlbedoName, "");
 }
 
 } // namespace
