@@ -7,6 +7,8 @@
 #include "editor/MyConsoleSink.h"
 #include "editor/SettingsWindow.h"
 #include "editor/ToolWindow.h"
+#include "editor/browser/ContentBrowser.h"
+#include "editor/dialogs/OpenFileDialog.h"
 #include "editor/inspector/Inspector.h"
 #include "editor/outliner/WorldOutliner.h"
 #include "editor/tools/MaterialEditorWindow.h"
@@ -87,6 +89,13 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {1020.0f, 20.0f, 260.0f, 140.0f},
          &Make<SettingsWindow>},
+        {"ContentBrowser",
+         "ContentBrowser",
+         EditorManager::kToolsGroup,
+         true,
+         ContentBrowser::kFlags - BaseWindow::kNoCollapse,
+         {0.0f, 520.0f, 260.0f, 200.0f},
+         &Make<ContentBrowser>},
         {"MaterialOutliner",
          "MaterialOutliner",
          EditorManager::kGraphicsGroup,
@@ -101,6 +110,15 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {560.0f, 100.0f, 460.0f, 400.0f},
          &Make<MaterialEditorWindow>},
+        // Listed in no menu; opened by the "Browse..." buttons, drawn last so that it lies
+        // over the other windows.
+        {"OpenFileDialog",
+         "Open File",
+         -1,
+         false,
+         0,
+         {340.0f, 160.0f, 600.0f, 400.0f},
+         &Make<OpenFileDialogWindow>},
     };
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/EditorManager.h"
 #include "editor/EditorOperations.h"
+#include "editor/dialogs/OpenFileDialog.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/MaterialFields.h"
@@ -153,7 +154,18 @@ bool MaterialEditor::TexturePathField(const char* label, const char* updateLabel
         changed = true;
     }
     ItemTooltip("Press me if you want to reflect the changes!");
-    (void)browseLabel;
+    ImGui::SameLine();
+    if (ImGui::Button(browseLabel))
+        RequestOpenFile(ImGui::GetItemID());
+    // A cancelled dialog hands nothing over: buffer and path stay.
+    std::string chosen;
+    if (OpenFileDialog(ImGui::GetItemID(), chosen) == kFileChosen)
+    {
+        TolvekEngine::FileSystem::GetInstance().MakeRelative(chosen);
+        path = chosen;
+        CopyToBuffer(buffer, chosen);
+        changed = true;
+    }
     ImGui::SameLine();
     if (ImGui::Button(clearLabel))
     {

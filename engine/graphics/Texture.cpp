@@ -2,9 +2,11 @@
 
 #include "engine/core/Logger.h"
 #include "engine/graphics/TextureUnits.h"
+#include "engine/core/FileSystem.h"
 #include "engine/graphics/assets/TextureFile.h"
 
 #include <glad/gl.h>
+#include <stb/stb_image.h>
 
 namespace TolvekEngine
 {
@@ -104,6 +106,31 @@ void Texture::LoadFromFile(const std::string& path)
     std::vector<unsigned char> pixels;
     if (!AssetHelper::LoadTexture(path, width, height, channels, pixels))
         TV_ENGINE_LOG()->error("ERROR::TEXTURE::TEXTURE_LOADING_FAILED: {0}", path);
+    Upload2D(path, width, height, channels, pixels);
+}
+
+void Texture::LoadFromImage(const std::string& path)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<unsigned char> pixels;
+    unsigned char* decoded =
+        stbi_load(ToNativePath(path).c_str(), &width, &height, &channels, 0);
+    if (!decoded)
+        TV_ENGINE_LOG()->error("ERROR::TEXTURE::IMAGE_DECODING_FAILED: {0} ({1})", path,
+                               stbi_failure_reason() ? stbi_failure_reason() : "");
+    else if (width > 0 && height > 0 && channels >= 1 && channels <= 4)
+        pixels.assign(decoded, decoded + static_cast<std::size_t>(width) *
+                                             static_cast<std::size_t>(height) *
+                                             static_cast<std::size_t>(channels));
+    stbi_image_free(decoded);
+    Upload2D(path, width, height, channels, pixels);
+}
+
+void Texture::Upload2D(const std::string& path, int width, int height, int channels,
+                       const std::vector<unsigned char>& pixels)
+{
     if (pixels.empty())
     {
         TV_ENGINE_LOG()->error("ERROR::TEXTURE::EMPTY_DATA: {0}", path);

@@ -22,6 +22,9 @@ struct Texture
     // 3 RGB, 4 RGBA), repeating, trilinear. A file that gives no pixels leaves the record
     // without a texture, logged.
     void LoadFromFile(const std::string& path);
+    // The same from an image file (PNG, JPEG, BMP, TGA, ...) decoded where it stands; an
+    // image that cannot be decoded leaves the record without a texture, logged.
+    void LoadFromImage(const std::string& path);
     // A cube map from exactly six ".texture" faces in the order +X, -X, +Y, -Y, +Z, -Z,
     // clamped, linear, no mipmaps. A face that fails is logged and left without an image;
     // a list that is not six paths is refused and changes nothing.
@@ -35,6 +38,12 @@ struct Texture
     void CreateFloatCubemap(unsigned internalFormat, unsigned format, int width, int height);
     // Deletes the texture and gives its unit back; the record is then empty.
     void Release();
+
+private:
+    // The pixels (rows top first) as a mipmapped, repeating 2D texture; none, logged, when
+    // empty or larger than the context allows.
+    void Upload2D(const std::string& path, int width, int height, int channels,
+                  const std::vector<unsigned char>& pixels);
 };
 
 } // namespace TolvekEngine

@@ -57,8 +57,10 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"WorldOutliner", "World Outliner", 1, true, 32},
         {"ToolWindow", "Tools", 0, true, 32},
         {"SettingsWindow", "Settings", 0, false, 32},
+        {"ContentBrowser", "ContentBrowser", 0, true, 0x38},
         {"MaterialOutliner", "MaterialOutliner", 2, true, 32},
         {"MaterialEditorWindow", "Edit material", 2, false, 32},
+        {"OpenFileDialog", "Open File", -1, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;
     ASSERT_EQ(windows.size(), std::size(rows));

@@ -66,6 +66,18 @@ void ResourceManager::Release(const std::string& name)
     TV_ENGINE_LOG()->trace("Releasing Asset \"{0}\"", name);
 }
 
+bool ResourceManager::ReleaseReference(std::weak_ptr<Resource>& resource)
+{
+    const std::shared_ptr<Resource> held = resource.lock();
+    resource.reset();
+    if (!held)
+        return false;
+    held->Release();
+    if (held->GetCount() == 1)
+        Release(held->GetName());
+    return true;
+}
+
 void ResourceManager::Clear()
 {
     mResources.clear();

@@ -39,6 +39,16 @@ public:
     template <typename T> std::shared_ptr<T> Get(const std::string& name);
     // Drops the resource of that name (logged whether or not it was registered).
     void Release(const std::string& name);
+    // Gives up the reference held through the weak reference (the count - 1) and, when only
+    // the map's own reference is then left, releases the resource by name; the weak reference
+    // is emptied. True when the resource still existed.
+    bool ReleaseReference(std::weak_ptr<Resource>& resource);
+    template <typename T> bool ReleaseReference(std::weak_ptr<T>& resource)
+    {
+        std::weak_ptr<Resource> base = resource.lock();
+        resource.reset();
+        return ReleaseReference(base);
+    }
     // Drops every resource; the render engine's shutdown runs it while the context exists.
     void Clear();
 
