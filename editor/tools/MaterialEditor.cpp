@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace TolvekEditor
 {

@@ -6,6 +6,7 @@
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/MaterialManager.h"
 #include "engine/graphics/PBRMaterial.h"
+#include "engine/graphics/PBRAlbedoTextureMaterial.h"
 #include "engine/graphics/PBRTextureMaterial.h"
 #include "engine/graphics/assets/TextureFile.h"
 #include "platform/EventInjection.h"
@@ -136,6 +137,34 @@ protected:
         mHarness->ClickAt(rect->Min.x + 12.0f, rect->GetCenter().y);
         TolvekEngine::Platform::PushTextInput(text);
         mHarness->Turns(2);
+    }
+
+    // The open-file dialog walked by double clicks through the folders below the root, then
+    // the file chosen with "Open" (or the dialog cancelled when file is empty).
+    void ChooseInDialog(std::initializer_list<const char*> folders, const std::string& file)
+    {
+        // The dialog takes the focus in the frames after it opens.
+        mHarness->Turns(3);
+        ImGuiWindow* dialog = ImGui::FindWindowByName("Open File");
+        ASSERT_NE(dialog, nullptr);
+        char list[128];
+        ImFormatString(list, sizeof(list), "%s/%s_%08X", dialog->Name, "FileDialog_Entries",
+                       ImHashStr("FileDialog_Entries", 0, dialog->ID));
+        for (const char* folder : folders)
+        {
+            const auto rect = mHarness->ItemRect(list, std::string("[DIR] ") + folder);
+            ASSERT_TRUE(rect.has_value()) << folder;
+            mHarness->ClickAt(rect->GetCenter().x, rect->GetCenter().y);
+            mHarness->ClickAt(rect->GetCenter().x, rect->GetCenter().y);
+        }
+        if (file.empty())
+        {
+            ASSERT_TRUE(mHarness->Click("Open File", "Cancel"));
+            return;
+        }
+        ASSERT_TRUE(mHarness->Click(list, file)) << file;
+        ASSERT_TRUE(mHarness->Click("Open File", "Open"));
+        mHarness->Turn();
     }
 
     void EditCrate()
@@ -375,6 +404,38 @@ TEST_F(MaterialTools, TextureFieldUpdateConvertsTheImageBesideItAndClearEmptiesO
     EXPECT_EQ(material->mAlbedoName, converted);
     ASSERT_TRUE(mHarness->Click("Edit material", "Update##pbr_texture_albedo_path"));
     EXPECT_EQ(material->mAlbedoName, "");
+}
+
+TEST_F(MaterialTools, TextureFieldBrowseConvertsTheChosenImageAndCancelChangesNothing)
+{
+    const auto textures = mHarness->Root() / "Assets/GameAssets/Textures";
+    std::filesystem::create_directories(textures);
+    std::filesystem::remove(textures / "browsed.texture");
+    const unsigned char grey[4] = {10, 60, 110, 160};
+    ASSERT_NE(stbi_write_png((textures / "browsed.png").string().c_str(), 2, 2, 1, grey, 2), 0);
+
+    MaterialEditor::OpenWindow();
+    mHarness->Turn();
+    ASSERT_TRUE(mHarness->Click("Edit material", "Select Material"));
+    ASSERT_TRUE(mHarness->ClickIndexed("##Combo_00", 7, "PBRAlbedoTextureMaterial"));
+    auto* material = dynamic_cast<TolvekEngine::PBRAlbedoTextureMaterial*>(
+        MaterialEditor::GetInstance().mMaterial.get());
+    ASSERT_NE(material, nullptr);
+
+    ASSERT_TRUE(mHarness->Click("Edit material", "Browse...##pbr_albedo_texture_browse"));
+    ChooseInDialog({}, "");
+    EXPECT_EQ(material->mAlbedoTextureName, "");
+    EXPECT_FALSE(std::filesystem::exists(textures / "browsed.texture"));
+
+    ASSERT_TRUE(mHarness->Click("Edit material", "Browse...##pbr_albedo_texture_browse"));
+    ChooseInDialog({"Assets", "GameAssets", "Textures"}, "browsed.png");
+    EXPECT_EQ(material->mAlbedoTextureName, "Assets\\GameAssets\\Textures\\browsed.texture");
+    int width = 0, height = 0, channels = 0;
+    std::vector<unsigned char> pixels;
+    ASSERT_TRUE(TolvekEngine::AssetHelper::LoadTexture(material->mAlbedoTextureName, width,
+                                                       height, channels, pixels));
+    EXPECT_EQ(pixels, std::vector<unsigned char>(std::begin(grey), std::end(grey)));
+    EXPECT_FALSE(material->mAlbedoTexture.expired());
 }
 
 } // namespace
