@@ -13,6 +13,8 @@
 #include "editor/outliner/WorldOutliner.h"
 #include "editor/tools/MaterialEditorWindow.h"
 #include "editor/tools/MaterialOutliner.h"
+#include "editor/tools/ModelEditorWindow.h"
+#include "editor/tools/ModelOutliner.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/FileUtilities.h"
@@ -110,6 +112,20 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {560.0f, 100.0f, 460.0f, 400.0f},
          &Make<MaterialEditorWindow>},
+        {"ModelOutliner",
+         "ModelOutliner",
+         EditorManager::kGraphicsGroup,
+         true,
+         0,
+         {640.0f, 400.0f, 380.0f, 120.0f},
+         &Make<ModelOutliner>},
+        {"ModelEditorWindow",
+         "Add/Edit model",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {560.0f, 100.0f, 460.0f, 240.0f},
+         &Make<ModelEditorWindow>},
         // Listed in no menu; opened by the "Browse..." buttons, drawn last so that it lies
         // over the other windows.
         {"OpenFileDialog",

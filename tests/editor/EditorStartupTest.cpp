@@ -60,6 +60,8 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"ContentBrowser", "ContentBrowser", 0, true, 0x38},
         {"MaterialOutliner", "MaterialOutliner", 2, true, 32},
         {"MaterialEditorWindow", "Edit material", 2, false, 32},
+        {"ModelOutliner", "ModelOutliner", 2, true, 32},
+        {"ModelEditorWindow", "Add/Edit model", 2, false, 32},
         {"OpenFileDialog", "Open File", -1, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;
