@@ -11,6 +11,7 @@
 #include "editor/dialogs/OpenFileDialog.h"
 #include "editor/inspector/Inspector.h"
 #include "editor/outliner/WorldOutliner.h"
+#include "editor/tools/InstanceModelOutliner.h"
 #include "editor/tools/MaterialEditorWindow.h"
 #include "editor/tools/MaterialOutliner.h"
 #include "editor/tools/ModelEditorWindow.h"
@@ -126,6 +127,20 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {560.0f, 100.0f, 460.0f, 240.0f},
          &Make<ModelEditorWindow>},
+        {"InstanceModelOutliner",
+         "InstanceModelOutliner",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {640.0f, 280.0f, 380.0f, 120.0f},
+         &Make<InstanceModelOutliner>},
+        {"InstanceModelEditorWindow",
+         "Add/Edit instance model",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {560.0f, 100.0f, 460.0f, 240.0f},
+         &Make<InstanceModelEditorWindow>},
         // Listed in no menu; opened by the "Browse..." buttons, drawn last so that it lies
         // over the other windows.
         {"OpenFileDialog",

@@ -62,6 +62,8 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"MaterialEditorWindow", "Edit material", 2, false, 32},
         {"ModelOutliner", "ModelOutliner", 2, true, 32},
         {"ModelEditorWindow", "Add/Edit model", 2, false, 32},
+        {"InstanceModelOutliner", "InstanceModelOutliner", 2, false, 32},
+        {"InstanceModelEditorWindow", "Add/Edit instance model", 2, false, 32},
         {"OpenFileDialog", "Open File", -1, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;
