@@ -69,11 +69,11 @@ def render(model, material):
 
 
 def body(shape, mass=0.0, offset=(0, 0, 0), radius=0.0, height=0.0,
-         half_extent=(0.5, 0.5, 0.5), damping=0.0, restitution=0.0):
+         half_extent=(0.5, 0.5, 0.5), damping=0.0, restitution=0.0, kinematic=False):
     return {"mOffset": vec(*offset), "mMass": f32(mass), "mDamping": f32(damping),
             "mRestitution": f32(restitution), "mShapeType": option(SHAPES[shape]),
             "mRadius": f32(radius), "mHeight": f32(height), "mHalfExtent": vec(*half_extent),
-            "mGravity": True, "mIsKinematic": False, "mInvisWall": False}
+            "mGravity": True, "mIsKinematic": kinematic, "mInvisWall": False}
 
 
 def ghost(shape, half_extent=(0.5, 0.5, 0.5), offset=(0, 0, 0), radius=0.0, height=0.0):
@@ -105,9 +105,9 @@ def camera(active, follow, pitch, front, fov=45.0, min_pitch=-90.0, max_pitch=90
             "mMinAngle": f32(-180.0), "mMaxAngle": f32(180.0), "mFront": vec(*front)}
 
 
-def audio(slots):
+def audio(slots, loops=()):
     """slots: one (file name below the sounds folder, sound type) per slot in use; None leaves
-    a slot empty."""
+    a slot empty. loops: the slots that loop."""
     files, types = [], []
     for slot in slots:
         files.append(SOUNDS + slot[0] if slot else "")
@@ -116,7 +116,7 @@ def audio(slots):
     return {"mAudioUsed": len(slots),
             "mSoundType": types + [option(0)] * pad,
             "mPersonalVol": [f32(1.0)] * 10,
-            "mLoop": [False] * 10,
+            "mLoop": [i in loops for i in range(10)],
             "mSounds": files + [""] * pad,
             "mPitch": [f32(1.0)] * 10,
             "mMin": [f32(2.0)] * 10,
@@ -290,7 +290,7 @@ def step_dust():
             "typeEnum": option(0), "spawnWidth": f32(1.0), "spawnLength": f32(1.0)}
 
 
-def player_and_cameras(ids, position):
+def player_and_cameras(ids, position, gui=-1):
     player_id, wide_id, aim_id, main_id = ids
     wide = orbit(position, 0.0, 25.0, 12.0)
     aim = orbit(position, 0.0, 20.0, 7.0)
@@ -308,7 +308,7 @@ def player_and_cameras(ids, position):
         "Audio": audio(PLAYER_SOUNDS),
     }, scripts={"PlayerControllerScript": {
         "wideCamera": wide_id, "aimCamera": aim_id, "mainCamera": main_id,
-        "mouseMvmtSensitivity": vec(1, 1), "lerpMaxDist": f32(3.0), "guiMain": -1,
+        "mouseMvmtSensitivity": vec(1, 1), "lerpMaxDist": f32(3.0), "guiMain": gui,
         "playerSpeed": f32(8.0), "minAimDist": f32(5.0), "maxAimDist": f32(20.0),
         "minAimAngle": f32(-30.0), "maxAimAngle": f32(30.0)}})
 
@@ -335,8 +335,8 @@ def tutorial():
     """The first level. The floor runs from x -12 to 12 and z -14 to 38 at height 0, every edge
     open over the void. A step 2 high stands on it east of the start; a wall across z 14 to 15
     has a doorway from x -2 to 2 (room for a gate). The area past the wall (z 15 to 38) is left
-    clear for the later sections: switches, a platform, a vent. Ids 0 to 14 are used; later
-    sections take ids from 20 on."""
+    clear for the later sections: switches, a platform, a vent. Ids 0 to 14 are used; the HUD
+    takes 20 to 26 and the mechanisms past the start 30 to 40."""
     start = (0.0, 1.01, -8.0)
     entities = [
         block(0, "Floor", (-12, -1, -14), (12, 0, 38), "FLOOR_PBR"),
@@ -350,7 +350,7 @@ def tutorial():
                                            intensity=40.0, ambient=0.02, diffuse=0.2,
                                            specular=0.05)}),
     ]
-    entities += player_and_cameras((6, 7, 8, 9), start)
+    entities += player_and_cameras((6, 7, 8, 9), start, gui=20)
     cells = [(10, "RBC_Baby", "RBC_1", (-3.0, -2.0)),
              (11, "RBC_Baby", "RBC_2", (-1.5, -0.5)),
              (12, "RBC_Baby", "RBC_3", (0.0, -2.5)),
@@ -358,7 +358,161 @@ def tutorial():
              (14, "Platelets", "Platelet_1", (-4.5, 0.5))]
     for eid, kind, entity_name, xz in cells:
         entities.append(cell_entity(eid, kind, entity_name, xz, prefab=kind + ".prefab"))
+    entities += hud(20)
+    entities += tutorial_mechanisms(30)
     return entities
+
+
+# --- the HUD and the level mechanisms --------------------------------------------------------
+
+ANCHORS = ["BOT_LEFT", "TOP_LEFT", "CENTER", "BOT_RIGHT", "TOP_RIGHT", "BOT_MID", "TOP_MID",
+           "MID_LEFT", "MID_RIGHT"]
+
+
+def image_2d(material, anchor, position, size):
+    """A sprite placed and sized in shares of the window (x of its width, y of its height)."""
+    return {"mMaterialName": material, "mAlpha": f32(1.0), "mIsActive": True,
+            "mCenterEnum": option(ANCHORS.index(anchor)), "mUsePosPercentage": True,
+            "mPosOverride": vec(*position), "mMaxImgAndMaintainAspectRatio": False,
+            "mUseScalePercentage": True, "mScaleOverride": vec(*size)}
+
+
+def text_2d(text, anchor, position, color=(1, 1, 1)):
+    """A text placed in shares of the window, at the font's own size."""
+    return {"isActive": True, "text": text, "color": vec(*color), "alpha": f32(1.0),
+            "mSpacing": f32(1.5), "mStart": 0, "mEnd": -1,
+            "mCenterEnum": option(ANCHORS.index(anchor)), "mUsePosPercentage": True,
+            "mPosOverride": vec(*position), "mUseScalePercentage": False,
+            "mScaleOverride": vec(1, 1, 1)}
+
+
+# The HUD's counters, left to right: red cells, platelets, white cells (the order of the
+# player's selection keys).
+HUD_COUNTERS = [("RBC", "HUD_RBC_counter_unselected"), ("Platelet", "HUD_platelet_counter_selected"),
+                ("WBC", "HUD_WBC_counter_selected")]
+
+
+def hud(first_id):
+    """The HUD entity (first_id) with its three counter images and texts along the window's
+    lower edge."""
+    ids = {}
+    entities = []
+    for k, (cell, material) in enumerate(HUD_COUNTERS):
+        image_id, text_id = first_id + 1 + 2 * k, first_id + 2 + 2 * k
+        ids[cell] = (image_id, text_id)
+        # Shares of the window: an icon about a fourteenth of its width across, on 16:9 square.
+        x = 0.06 + 0.16 * k
+        # Depth -1 (kept by a placement in shares of the window): the 2D pass draws only what
+        # lies in front of -0.5.
+        entities.append(entity(image_id, {
+            "EntityNameComponent": name("HUD_%s_Image" % cell),
+            "Transform": transform((0, 0, -1)),
+            "Render2DComponent": image_2d(material, "BOT_LEFT", (x, 0.1, -1), (0.07, 0.125, 1)),
+        }))
+        entities.append(entity(text_id, {
+            "EntityNameComponent": name("HUD_%s_Text" % cell),
+            "Transform": transform((0, 0, -1)),
+            "TextComponent": text_2d("00", "BOT_LEFT", (x + 0.05, 0.06, -1)),
+        }))
+    scripts = {"GUIScript": {
+        "mRBCTextIndex": ids["RBC"][1], "mWBCTextIndex": ids["WBC"][1],
+        "mPlateletTextIndex": ids["Platelet"][1], "mTextAnimationTarget": vec(1.3, 1.6, 1),
+        "mTextAnimationSpeed": f32(4.0), "mRBCImgIndex": ids["RBC"][0],
+        "mWBCImgIndex": ids["WBC"][0], "mPlateletImgIndex": ids["Platelet"][0],
+        "mScaleRatio": f32(1.1), "mTextOffset": vec(1.5, 1.0), "miscImg1": -1, "miscImg2": -1,
+        "miscImg3": -1, "miscImg4": -1, "miscImg5": -1, "miscText1": -1, "miscText2": -1,
+        "miscText3": -1}}
+    return [entity(first_id, {"EntityNameComponent": name("HUD"),
+                              "Transform": transform((0, 0, 0))}, scripts=scripts)] + entities
+
+
+def switch(eid, entity_name, position, quota, target, target_type, activation_delay=0.0,
+           deactivation_delay=0.0):
+    """A floor switch: a thin red plate, a volume 2 high over it that holds the ring of places
+    (radius 3) its cells stand on, its chime and its digit."""
+    return entity(eid, {
+        "EntityNameComponent": name(entity_name),
+        "Transform": transform(position, scale=(7.0 / EDGE, 0.1 / EDGE, 7.0 / EDGE)),
+        "RenderComponent": render("cube", "RED_PBR"),
+        "GhostObject": ghost("Box", half_extent=(3.5, 1.0, 3.5), offset=(0, 1.0, 0)),
+        "Audio": audio([("Switch_Activate.wav", "SFX")]),
+    }, scripts={
+        "NumberScript": {"mNumber": quota, "mSpeed": f32(45.0), "mOffset": vec(0, 2.5, 0),
+                         "mScale": vec(0.6, 0.6, 0.6), "mMaterial": "RED_PBR"},
+        "SwitchScript": {"SwitchTether": target, "RBCQuota": quota, "IsLocked": False,
+                         "ActivationDelay": f32(activation_delay),
+                         "DeactivationDelay": f32(deactivation_delay),
+                         "TargetType": option(["UNASSIGNED", "PLATFORM", "GATE",
+                                               "AIRVENT"].index(target_type))}})
+
+
+def gate_panel(eid, entity_name, low, high, scripts=None):
+    centre = tuple((a + b) / 2 for a, b in zip(low, high))
+    scale = tuple((b - a) / EDGE for a, b in zip(low, high))
+    components = {
+        "EntityNameComponent": name(entity_name),
+        "Transform": transform(centre, scale=scale),
+        "RenderComponent": render("cube", "PURPLE_PBR"),
+        "RigidBody": body("Box", half_extent=(UNIT, UNIT, UNIT)),
+    }
+    if scripts:
+        components["Audio"] = audio([("Gate_Slide.wav", "SFX")])
+    return entity(eid, components, scripts=scripts)
+
+
+LEDGE_1 = 4.0
+LEDGE_2 = 12.0
+
+
+def tutorial_mechanisms(first):
+    """Past the start: a gate in the wall's doorway behind switch A (two red cells); beyond it a
+    platform raised by switch B (one red cell) to ledge 1 (z 24 to 38, 4 high); there a vent,
+    started a second after the level begins by switch C (no cells), lifting to ledge 2 (z 33 to
+    38, 12 high) and the end point."""
+    gate_a, gate_b, switch_a = first, first + 1, first + 2
+    platform, switch_b = first + 3, first + 4
+    ledge_1, vent, vent_top, switch_c, ledge_2, end = range(first + 5, first + 11)
+    return [
+        gate_panel(gate_a, "Gate_A", (-2, 0, 14), (0, 4, 15), scripts={"GateScript": {
+            "mDoorPartner": gate_b, "mDistance": f32(2.0), "mSpeed": f32(2.0),
+            "mDirection": option(0)}}),
+        gate_panel(gate_b, "Gate_B", (0, 0, 14), (2, 4, 15)),
+        switch(switch_a, "Switch_A", (-6, 0.05, 6), 2, gate_a, "GATE"),
+        # Flush with the floor at rest; it rises by 4, to the top of ledge 1.
+        entity(platform, {
+            "EntityNameComponent": name("Platform"),
+            "Transform": transform((0, -0.25, 22), scale=(4 / EDGE, 0.5 / EDGE, 4 / EDGE)),
+            "RenderComponent": render("cube", "WHITE_PBR"),
+            "RigidBody": body("Box", half_extent=(UNIT, UNIT, UNIT), kinematic=True),
+            "GhostObject": ghost("Box", half_extent=(2.0, 1.0, 2.0), offset=(0, 1.25, 0)),
+            "Audio": audio([("Platform_Motion.wav", "SFX")], loops=(0,)),
+        }, scripts={"PlatformScript": {
+            "movementspeed": vec(0, 2, 0), "startpos": vec(0, -0.25, 22),
+            "minMovementThreshold": f32(0.0), "maxMovementThreshold": f32(LEDGE_1),
+            "delayTime": f32(3.0)}}),
+        switch(switch_b, "Switch_B", (-6, 0.05, 21), 1, platform, "PLATFORM"),
+        block(ledge_1, "Ledge_1", (-12, 0, 24), (12, LEDGE_1, 38), "WALL_PBR"),
+        # The column reaches from ledge 1 to 2.5 above ledge 2, where the top holds what it
+        # lifted: a player floating there stands clear of ledge 2's edge.
+        entity(vent, {
+            "EntityNameComponent": name("Airvent"),
+            "Transform": transform((0, LEDGE_1, 29)),
+            "GhostObject": ghost("Box", half_extent=(2.0, 5.25, 2.0), offset=(0, 5.25, 0)),
+            "Audio": audio([("Airvent_Loop1.wav", "AMBIENCE"), ("Airvent_Loop2.wav", "AMBIENCE"),
+                            ("Airvent_Gust.wav", "SFX")], loops=(0, 1)),
+        }, scripts={"AirventScript": {"speed": f32(10.0), "airventTop": vent_top,
+                                      "emitter": -1}}),
+        entity(vent_top, {
+            "EntityNameComponent": name("Airvent_Top"),
+            "Transform": transform((0, LEDGE_1 + 11.0, 29)),
+            "GhostObject": ghost("Box", half_extent=(2.0, 0.5, 2.0)),
+        }),
+        switch(switch_c, "Switch_C", (6, LEDGE_1 + 0.05, 29), 0, vent, "AIRVENT",
+               activation_delay=1.0),
+        block(ledge_2, "Ledge_2", (-12, LEDGE_1, 33), (12, LEDGE_2, 38), "WALL_PBR"),
+        entity(end, {"EntityNameComponent": name("EndPoint"),
+                     "Transform": transform((0, LEDGE_2 + 1.0, 36))}),
+    ]
 
 
 def scene(entities, background=(0.12, 0.02, 0.04, 1.0)):

@@ -185,13 +185,62 @@ def player_voice(pitch_from, pitch_to, vowel):
     return make
 
 
+def seamless(samples, overlap):
+    """A loop: the last overlap seconds faded into the first, so that the end runs into the
+    start without a click."""
+    m = int(overlap * RATE)
+    body = samples[:len(samples) - m]
+    tail = samples[len(samples) - m:]
+    for i in range(m):
+        w = i / m
+        body[i] = body[i] * w + tail[i] * (1.0 - w)
+    return body
+
+
+def switch_activate(rng):
+    # A bright two-note chime: the switch has its cells.
+    out = envelope(tone(0.25, 660.0, 660.0, "triangle"), 0.005, 0.05, 1.5)
+    mix_into(out, envelope(tone(0.45, 990.0, 990.0, "triangle"), 0.005, 0.1, 1.5), 0.12)
+    return normalise(out, 0.6)
+
+
+def gate_slide(rng):
+    # Heavy panels grinding apart.
+    grind = sweep_low_pass(noise(1.0, rng), 300.0, 700.0)
+    rumble = tone(1.0, 70.0, 55.0, "triangle")
+    return normalise(envelope([g + 0.4 * r for g, r in zip(grind, rumble)], 0.08, 0.15, 0.4),
+                     0.6)
+
+
+def platform_motion(rng):
+    # A steady motor hum that loops while the platform moves: whole cycles of 60 Hz and 120 Hz.
+    n = RATE
+    return [0.35 * math.sin(2.0 * math.pi * 60.0 * i / RATE) +
+            0.15 * math.sin(2.0 * math.pi * 120.0 * i / RATE) for i in range(n)]
+
+
+def airvent_loop(low, high):
+    def make(rng):
+        # Rushing air, the filter swinging slowly, made to loop.
+        wind = sweep_low_pass(noise(2.5, rng), low, high)
+        return normalise(seamless(wind, 0.5), 0.5)
+    return make
+
+
+def airvent_gust(rng):
+    # A gust as the vent starts blowing.
+    return normalise(envelope(sweep_low_pass(noise(1.5, rng), 300.0, 2000.0), 0.3, 0.3, 0.8),
+                     0.5)
+
+
 VOWEL_A = [(800, 90, 1.0), (1250, 110, 0.5), (2700, 160, 0.2)]
 VOWEL_O = [(500, 80, 1.0), (850, 100, 0.5), (2500, 150, 0.15)]
 VOWEL_E = [(550, 80, 1.0), (1800, 120, 0.5), (2600, 160, 0.2)]
 
 # file name, synthesiser. Slots in the prefabs and scenes: a cell's Audio has 0 run and
 # 1 land (white cells add their voices as 2 and 3); the player's has 0 aim, 1 airborne, 2 steps,
-# 3 throw and 5 to 9 voices.
+# 3 throw and 5 to 9 voices; a switch's 0 its chime, a gate's 0 its slide, a platform's 0 its
+# motor (looping), a vent's 0 and 1 its two airflow loops and 2 its gust.
 SOUNDS = [
     ("Cell_Run.wav", cell_run),
     ("Cell_Land.wav", cell_land),
@@ -206,6 +255,12 @@ SOUNDS = [
     ("Player_Voice3.wav", player_voice(300.0, 360.0, VOWEL_E)),
     ("Player_Voice4.wav", player_voice(420.0, 340.0, VOWEL_A)),
     ("Player_Voice5.wav", player_voice(350.0, 450.0, VOWEL_O)),
+    ("Switch_Activate.wav", switch_activate),
+    ("Gate_Slide.wav", gate_slide),
+    ("Platform_Motion.wav", platform_motion),
+    ("Airvent_Loop1.wav", airvent_loop(400.0, 900.0)),
+    ("Airvent_Loop2.wav", airvent_loop(900.0, 400.0)),
+    ("Airvent_Gust.wav", airvent_gust),
 ]
 
 

@@ -95,11 +95,51 @@ def vox_red_blood_cell(path):
     module.main()
 
 
-# id, OBJ source below MODELS_DIR, maker, normalise
+# The digits of the switches' counters: a 5 x 7 pixel face each, two voxels deep.
+DIGIT_GLYPHS = {
+    0: [" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "],
+    1: ["  #  ", " ##  ", "# #  ", "  #  ", "  #  ", "  #  ", "#####"],
+    2: [" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"],
+    3: ["#####", "   # ", "  #  ", "   # ", "    #", "#   #", " ### "],
+    4: ["   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "],
+    5: ["#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "],
+    6: ["  ## ", " #   ", "#    ", "#### ", "#   #", "#   #", " ### "],
+    7: ["#####", "    #", "   # ", "  #  ", " #   ", " #   ", " #   "],
+    8: [" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "],
+    9: [" ### ", "#   #", "#   #", " ####", "    #", "   # ", " ##  "],
+}
+
+
+def digit(value):
+    """The cells of a digit's glyph, facing +z, rows from the top down, centred on x."""
+    rows = DIGIT_GLYPHS[value]
+    filled = set()
+    for row, text in enumerate(rows):
+        for column, mark in enumerate(text):
+            if mark == "#":
+                for depth in (-1, 0):
+                    filled.add((column - 2, len(rows) - 1 - row, depth))
+    return filled
+
+
+def vox_digit(value):
+    def make(path):
+        write_voxel_obj(path, "Digit%d" % value, digit(value), 0.1,
+                        "The digit %d, 5 x 7 cubes two deep" % value)
+    return make
+
+
+def digit_model_id(value):
+    return "zero" if value == 0 else "Vox_Num%d" % value
+
+
+# id, OBJ source below MODELS_DIR, maker, normalise. A source in a subfolder gives its model
+# there too ("Numbers/zero.obj" makes "Numbers/zero.model").
 MODELS = [
     ("Vox_Sphere", "Vox_Sphere.obj", vox_sphere, True),
     ("Vox_RedBloodCell", "Vox_RedBloodCell.obj", vox_red_blood_cell, True),
-]
+] + [(digit_model_id(value), os.path.join("Numbers", digit_model_id(value) + ".obj"),
+      vox_digit(value), True) for value in range(10)]
 
 
 def main():
@@ -111,9 +151,10 @@ def main():
     for model_id, source, maker, normalise in MODELS:
         source_path = os.path.join(MODELS_DIR, source)
         if maker is not None:
+            os.makedirs(os.path.dirname(source_path), exist_ok=True)
             maker(source_path)
         if args.convert:
-            output = os.path.join(MODELS_DIR, model_id + ".model")
+            output = os.path.join(os.path.dirname(source_path), model_id + ".model")
             command = [args.convert, model_id, source_path, output]
             if normalise:
                 command.append("--normalize")

@@ -4,20 +4,56 @@
 #include "engine/core/math/MathTypes.h"
 #include "engine/meta/ReflectedTypes.h"
 
+#include <array>
+#include <string>
+
 namespace TolvekEngine
 {
 class EntityRegistry;
 } // namespace TolvekEngine
 
-// The HUD: cell counters (texts and images) and further HUD elements.
+// The HUD: three cell counters (an image and a text each) and further HUD elements. The player
+// controller feeds it the counts, the selected cell type and the cells thrown; the selected
+// counter is drawn larger, and a counter whose number changes bounces its text once.
 class GUIScript
 {
 public:
+    // Cell-type numbers of mSelected and mRequestedSelection.
+    static constexpr int kRedCells = 0;
+    static constexpr int kPlatelets = 1;
+    static constexpr int kWhiteCells = 2;
+    // Indices of mTextBounce.
+    static constexpr int kRedCounter = 0;
+    static constexpr int kWhiteCounter = 1;
+    static constexpr int kPlateletCounter = 2;
+
+    // One counter text's bounce: up from mBaseScale to mPeakScale and back.
+    struct TextBounce
+    {
+        int mEntity = -1;
+        bool mAnimating = false;
+        float3 mPeakScale{1.0f, 2.0f, 1.0f};
+        float3 mBaseScale{1.0f, 1.0f, 1.0f};
+        float mProgress = 0.0f;
+        bool mReturning = false;
+    };
+
     explicit GUIScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // Loads the three counter materials and takes each counter text's scale at rest; warns
+    // once for each HUD id that names an entity without the component it is used for.
+    void Init(TolvekEngine::EntityRegistry* registry);
+    // Selection, thrown cells, count changes, bounces, then the three texts.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
+
+    // Advances every running bounce by the frame delta and sets its text's scale.
+    void AnimateText(TolvekEngine::EntityRegistry* registry);
+    // Shows or hides every counter and misc element; miscImg4 and miscImg5 are always hidden.
+    void SetVisible(TolvekEngine::EntityRegistry* registry, bool visible);
+
+    // The counter text of a count: two digits at least ("07", "12", "00").
+    static std::string CounterText(int count);
 
     int mOwner;
     int mRBCTextIndex = -1;
@@ -36,16 +72,34 @@ public:
     int miscImg5 = -1;
     float mScaleRatio = 1.1f;
     float2 mTextOffset{1.5f, 1.0f};
+    int mSelected = 0;
     // Following cells of each type, as the player counted them this frame.
     int mRBCCount = 0;
+    int mRBCShown = 0;
     int mWBCCount = 0;
+    int mWBCShown = 0;
     int mPlateletCount = 0;
+    int mPlateletShown = 0;
+    std::array<TextBounce, 3> mTextBounce;
     float mTextAnimationSpeed = 1.0f;
     // Cells thrown since the HUD last took them off the selected count.
     int mPendingThrows = 0;
     float3 mTextAnimationTarget{1.0f, 1.0f, 1.0f};
     // The cell type the player has selected: 0 red cells, 1 platelets, 2 white cells.
     int mRequestedSelection = 0;
+
+private:
+    // The counter a cell-type number names: its bounce index, or -1 for none.
+    static int CounterOf(int cellType);
+    int ImageOf(int counter) const;
+    int TextOf(int counter) const;
+    int* CountOf(int counter);
+    int* ShownOf(int counter);
+    // The selection's size factor: mScaleRatio, or 1 when it is 0 or not finite.
+    float ScaleRatio() const;
+    // Scales the counter's image, text and text bounce by factor and moves its text by
+    // mTextOffset times shift (x and y).
+    void Resize(TolvekEngine::EntityRegistry* registry, int counter, float factor, float shift);
 };
 
 // A re-saved prefab's refresh leaves this type alone: it keeps run-time state (the HUD's own text

@@ -8,14 +8,23 @@ namespace TolvekEngine
 class EntityRegistry;
 } // namespace TolvekEngine
 
-// A moving platform driven by a switch.
+// A moving platform driven by a switch: while switched on it shuttles between maxMovementThreshold
+// above and minMovementThreshold below startpos, pausing delayTime seconds at each end, and
+// carries the player and the cells that stand on it. The switch starts and returns it by
+// setting its members and its body's velocity.
 class PlatformScript
 {
 public:
+    // The platform's timers count this much per frame, whatever the frame took.
+    static constexpr float kTick = 0.016666668f;
+
     explicit PlatformScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    // Clears the direction flags, takes startpos from the Transform and gives a platform
+    // without a GhostObject a default one.
+    void Init(TolvekEngine::EntityRegistry* registry);
+    // Carries riders down, ends a pause with a reversal, and stops at the end of travel.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
     int mOwner;
@@ -24,6 +33,15 @@ public:
     float minMovementThreshold = 0.0f;
     float maxMovementThreshold = 0.0f;
     float delayTime = 3.0f;
+    float mDelayTimer = 0.0f;
+    bool mMovingForward = false;
+    bool mMovingBack = false;
+    bool mSwitchedOn = false;
+
+private:
+    // Every player or cell in the volume: bound to the platform unless it follows the player
+    // or rides already, and given vy with its own horizontal velocity.
+    void HoldRiders(TolvekEngine::EntityRegistry* registry, float vy) const;
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

@@ -130,11 +130,14 @@ private:
 
 } // namespace
 
-// The built program, started from the repository root and ended by SIGTERM as a session
-// manager would end it.
+// The built program, started in a copy of the shipped Assets and ended by SIGTERM as a session
+// manager would end it. A copy, so that the files it writes and removes never appear in the
+// source tree that other tests read at the same time.
 TEST(Program, EndsCleanlyOnSigtermAndWritesTheLastScene)
 {
-    const fs::path root = TOLVEK_SOURCE_DIR;
+    TolvekTest::TempDir folder;
+    const fs::path root = folder.Path();
+    fs::copy(fs::path(TOLVEK_SOURCE_DIR) / "Assets", root / "Assets", fs::copy_options::recursive);
     const fs::path lastSettings = root / "Assets/Settings/LastSettings.ini";
     const fs::path temporaryScene = root / "Assets/Scene/TMP_DEL_SCN.scene";
     fs::remove(lastSettings);

@@ -203,19 +203,21 @@ TEST_F(TutorialScene, FloorStepWallAndVoidStandWhereTheLevelPutsThem)
     // A step 2 high.
     EXPECT_NEAR(GroundBelow(8.0f, 0.0f, hit), 2.0f, 1e-3f);
     EXPECT_EQ(hit, Named("Step"));
-    // The wall across the level, with its doorway between x -2 and 2 kept open for a gate.
+    // The wall across the level, with its doorway between x -2 and 2 closed by the gate.
     float3 at;
     EXPECT_EQ(PhysicsSystem::GetInstance().RayCast({-7.0f, 1.0f, 10.0f}, {-7.0f, 1.0f, 20.0f}, at),
               Named("Wall_West"));
     EXPECT_NEAR(at.z, 14.0f, 1e-3f);
     EXPECT_EQ(PhysicsSystem::GetInstance().RayCast({7.0f, 1.0f, 10.0f}, {7.0f, 1.0f, 20.0f}, at),
               Named("Wall_East"));
-    EXPECT_EQ(PhysicsSystem::GetInstance().RayCast({0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, 20.0f}, at),
-              -1);
-    // The area past the wall is clear floor, left for the later sections.
-    for (float x : {-10.0f, 0.0f, 10.0f})
+    EXPECT_EQ(PhysicsSystem::GetInstance().RayCast({-1.0f, 1.0f, 10.0f}, {-1.0f, 1.0f, 20.0f}, at),
+              Named("Gate_A"));
+    EXPECT_EQ(PhysicsSystem::GetInstance().RayCast({1.0f, 1.0f, 10.0f}, {1.0f, 1.0f, 20.0f}, at),
+              Named("Gate_B"));
+    // Past the wall the floor runs on up to ledge 1.
+    for (float x : {-10.0f, 10.0f})
     {
-        for (float z : {16.0f, 27.0f, 37.0f})
+        for (float z : {16.0f, 20.0f})
         {
             EXPECT_NEAR(GroundBelow(x, z, hit), 0.0f, 1e-3f) << x << ", " << z;
             EXPECT_EQ(hit, Named("Floor"));
@@ -251,6 +253,13 @@ TEST_F(TutorialScene, EverythingRestsWhereItWasPut)
 TEST_F(TutorialScene, ACellCutOffBehindTheWallFindsAWayBackThroughTheDoorway)
 {
     Load();
+    // The gate in the doorway stands open, as its switch leaves it.
+    for (const auto& [panel, x] : {std::pair{"Gate_A", -3.0f}, std::pair{"Gate_B", 3.0f}})
+    {
+        Transform& gate = Registry().GetComponent<Transform>(Named(panel));
+        gate.mPosition.x = x;
+        gate.mDirty = true;
+    }
     Step();
     NavMeshSystem& navigation = NavMeshSystem::GetInstance();
     navigation.Create();
@@ -263,7 +272,7 @@ TEST_F(TutorialScene, ACellCutOffBehindTheWallFindsAWayBackThroughTheDoorway)
 
     // A red cell thrown past the wall, and the player at the start.
     const int cell = Named("RBC_1");
-    const float3 behindTheWall{-6.0f, 0.4f, 24.0f};
+    const float3 behindTheWall{-6.0f, 0.4f, 18.0f};
     Transform& place = Registry().GetComponent<Transform>(cell);
     place.mPosition = behindTheWall;
     place.mDirty = true;

@@ -204,12 +204,16 @@ TEST_F(Throw, TheLaunchSpeedFollowsTheAimDistanceAndCountsAPendingThrow)
         ASSERT_NE(cell, -1);
         EXPECT_GT(std::fabs(atPress.y - c.mSpeed), 0.1f) << "no impulse in the frame of the press";
         EXPECT_EQ(hud->mPendingThrows, thrownBefore);
+        const int countAtPress = hud->mRBCCount;
         Button(VK::LButton, false);
         float3 launch;
         h.FrameWithCall(FrameStep::PhysicsToBodies, [&] { launch = Body(cell).GetVelocity(); });
         EXPECT_NEAR(launch.y, c.mSpeed, 1e-3f);
         EXPECT_NEAR(std::hypot(launch.x, launch.z), c.mSpeed, 1e-3f);
-        EXPECT_EQ(hud->mPendingThrows, thrownBefore + 1);
+        // The HUD, later in the same frame, takes the throw off the selected (red) count.
+        EXPECT_EQ(hud->mPendingThrows, 0);
+        EXPECT_EQ(hud->mSelected, GUIScript::kRedCells);
+        EXPECT_EQ(hud->mRBCCount, countAtPress - 1);
     }
 }
 
