@@ -64,6 +64,8 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"ModelEditorWindow", "Add/Edit model", 2, false, 32},
         {"InstanceModelOutliner", "InstanceModelOutliner", 2, false, 32},
         {"InstanceModelEditorWindow", "Add/Edit instance model", 2, false, 32},
+        {"SkyboxOutliner", "SkyboxOutliner", 2, false, 32},
+        {"SkyboxEditor", "SkyboxEditor", 2, false, 32},
         {"OpenFileDialog", "Open File", -1, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;
