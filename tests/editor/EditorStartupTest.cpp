@@ -66,6 +66,7 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"InstanceModelEditorWindow", "Add/Edit instance model", 2, false, 32},
         {"SkyboxOutliner", "SkyboxOutliner", 2, false, 32},
         {"SkyboxEditor", "SkyboxEditor", 2, false, 32},
+        {"ShaderOutliner", "ShaderOutliner", 2, false, 32},
         {"OpenFileDialog", "Open File", -1, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;
