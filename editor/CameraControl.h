@@ -25,6 +25,11 @@ public:
     // field of view 45, planes 0.1 and 1000, fog density 0.01, fog colour (0, 1, 1, 1), fog
     // and per-vertex fog off.
     void ResetCamera() const;
+    // One frame of steering by the mouse: a running focus movement first (a middle or right
+    // press stops it); then, over the hovered scene view, a left drag moves along the front or
+    // turns, a right drag turns and tilts, a middle drag moves up or sideways, and otherwise
+    // the wheel moves along the front.
+    void Update(bool hovered);
 
     int mCameraIndex = 0;
     bool mEasing = false;

@@ -9,8 +9,12 @@
 #include "editor/ToolWindow.h"
 #include "editor/browser/ContentBrowser.h"
 #include "editor/dialogs/OpenFileDialog.h"
+#include "editor/gizmo/Manipulator.h"
 #include "editor/inspector/Inspector.h"
 #include "editor/outliner/WorldOutliner.h"
+#include "editor/sceneview/CameraControlGUI.h"
+#include "editor/sceneview/CameraEditor.h"
+#include "editor/sceneview/GameCamera.h"
 #include "editor/tools/InstanceModelOutliner.h"
 #include "editor/tools/MaterialEditorWindow.h"
 #include "editor/tools/MaterialOutliner.h"
@@ -94,6 +98,27 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {1020.0f, 20.0f, 260.0f, 140.0f},
          &Make<SettingsWindow>},
+        {"CameraEditor",
+         "Camera",
+         EditorManager::kCameraGroup,
+         true,
+         0x2018,
+         {260.0f, 92.0f, 560.0f, 428.0f},
+         &Make<CameraEditor>},
+        {"GameCamera",
+         "GameCamera",
+         EditorManager::kCameraGroup,
+         true,
+         0,
+         {820.0f, 92.0f, 200.0f, 428.0f},
+         &Make<GameCamera>},
+        {"CameraControlGUI",
+         "CameraControl",
+         EditorManager::kCameraGroup,
+         false,
+         0,
+         {260.0f, 92.0f, 320.0f, 380.0f},
+         &Make<CameraControlGUI>},
         {"ContentBrowser",
          "ContentBrowser",
          EditorManager::kToolsGroup,
@@ -104,7 +129,7 @@ const std::vector<WindowRow>& WindowTable()
         {"MaterialOutliner",
          "MaterialOutliner",
          EditorManager::kGraphicsGroup,
-         true,
+         false,
          0,
          {260.0f, 400.0f, 380.0f, 120.0f},
          &Make<MaterialOutliner>},
@@ -118,7 +143,7 @@ const std::vector<WindowRow>& WindowTable()
         {"ModelOutliner",
          "ModelOutliner",
          EditorManager::kGraphicsGroup,
-         true,
+         false,
          0,
          {640.0f, 400.0f, 380.0f, 120.0f},
          &Make<ModelOutliner>},
@@ -320,6 +345,7 @@ void EditorManager::DrawFrame(float deltaSeconds)
     if (!TolvekEngine::Platform::ImGuiBackendsActive())
         return;
     TolvekEngine::Platform::NewImGuiFrame(deltaSeconds);
+    Manipulator::GetInstance().BeginFrame();
     mMenuBar.Update();
     for (auto& [key, entry] : mWindows)
     {

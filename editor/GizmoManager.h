@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "engine/core/math/MathTypes.h"
 
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,16 @@ public:
     // The entities of the selection marker's list in its dense order (at most kMaxSelected),
     // keeping only those the list still indexes.
     std::vector<int> GetSelectedEntities() const;
+
+    // The scene view's per-frame pass, inside its window: manipulator, picking, clicks and
+    // the selection markers. While playing or outside the editor it only clears the selection.
+    void Update();
+    // Moves, turns (world axes, degrees) and scales the entity and every descendant of it by
+    // the deltas, each Transform marked changed and synchronised into the physics world.
+    void ApplyTransformDelta(int entity, const float3& position, const float3& rotation,
+                             const float3& scale);
+    // The entity whose picking box is under the pointer in the scene view, or -1.
+    int PickEntity() const;
 
     int mMode = kTranslate;
     int mSelectedEntity = -1;

@@ -12,6 +12,11 @@ int64_t TimeSystem::SteadyNow()
         .count();
 }
 
+int64_t TimeSystem::Now()
+{
+    return GetInstance().mClock();
+}
+
 void TimeSystem::Init()
 {
     mCurrent = mLast = mClock();

@@ -27,6 +27,9 @@ public:
 
     // The steady clock in nanoseconds.
     static int64_t SteadyNow();
+    // The installed clock source's reading in nanoseconds: the steady clock in the program, the
+    // test's clock where one replaced it. Game timers that must run on through a pause read it.
+    static int64_t Now();
 
     // Replaces the clock source (null restores the steady clock). Tests use a clock that
     // advances as they say.

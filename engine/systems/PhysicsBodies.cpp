@@ -473,6 +473,56 @@ void RigidBody::ClearForces()
         body->clearForces();
 }
 
+int RigidBody::GetActivationState() const
+{
+    const btRigidBody* body = OwnBody();
+    return body != nullptr ? body->getActivationState() : 0;
+}
+
+void RigidBody::SetActivationState(int state)
+{
+    if (btRigidBody* body = OwnBody())
+        body->setActivationState(state);
+}
+
+void RigidBody::ForceActivationState(int state)
+{
+    if (btRigidBody* body = OwnBody())
+        body->forceActivationState(state);
+}
+
+void RigidBody::SetShapeScaling(const float3& scale)
+{
+    btRigidBody* body = OwnBody();
+    if (body == nullptr || body->getCollisionShape() == nullptr)
+        return;
+    if (!std::isfinite(scale.x) || !std::isfinite(scale.y) || !std::isfinite(scale.z) ||
+        scale.x <= 0.0f || scale.y <= 0.0f || scale.z <= 0.0f || scale.x > kMaxExtent ||
+        scale.y > kMaxExtent || scale.z > kMaxExtent)
+    {
+        TV_ENGINE_LOG()->warn("RigidBody::SetShapeScaling of entity {}: scale ({}, {}, {}) refused",
+                              mOwnerID, scale.x, scale.y, scale.z);
+        return;
+    }
+    body->getCollisionShape()->setLocalScaling(ToBullet(scale));
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    if (physics.mWorld != nullptr && body->getBroadphaseHandle() != nullptr)
+        physics.mWorld->updateSingleAabb(body);
+}
+
+float3 RigidBody::GetShapeHalfExtents() const
+{
+    const btRigidBody* body = OwnBody();
+    if (body == nullptr)
+        return float3{};
+    const auto* shape = dynamic_cast<const btConvexInternalShape*>(body->getCollisionShape());
+    if (shape == nullptr)
+        return float3{};
+    const float margin = shape->getMargin();
+    const float3 half = FromBullet(shape->getImplicitShapeDimensions());
+    return float3{half.x + margin, half.y + margin, half.z + margin};
+}
+
 // ---------------------------------------------------------------------------------------------
 // GhostObject
 

@@ -3,6 +3,8 @@
 #include "engine/core/strings/FixedString.h"
 #include "engine/meta/ReflectedTypes.h"
 
+#include <array>
+
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -14,9 +16,18 @@ class BrokenBridgeScript
 public:
     explicit BrokenBridgeScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
+    static constexpr unsigned kMaxParts = 8;
+
+    // Builds a trigger volume when there is none; while broken the parts to restore are hidden
+    // and let everything through, and the volume is off.
+    void Init(TolvekEngine::EntityRegistry* registry);
+    // While broken: each platelet thrown onto it is used up and restores the next part; the
+    // player takes them back with the interact key; the quota met completes the bridge.
+    void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
+
+    // One platelet at the bridge, following the player, per restored part.
+    void RespawnPlatelets(TolvekEngine::EntityRegistry* registry);
 
     int mOwner;
     unsigned PlateletQuota = 0;
@@ -29,6 +40,10 @@ public:
     int part6 = -1;
     int part7 = -1;
     int part8 = -1;
+    // Parts restored so far.
+    unsigned mRestored = 0;
+    // part1 .. part8 as they were at Init.
+    std::array<int, kMaxParts> mParts{-1, -1, -1, -1, -1, -1, -1, -1};
     FixedString128 PrefabToSpawn{"Platelets.prefab"};
 };
 

@@ -14,7 +14,9 @@ class CannonScript
 public:
     explicit CannonScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
+    // When enabled: puts the launched entity (the player by default) at StartPos (the cannon's
+    // centre when unset), stopped, and fills an unset TargetPos from its spawn point.
+    void Init(TolvekEngine::EntityRegistry* registry);
     void Update(TolvekEngine::EntityRegistry*) {}
     void Exit(TolvekEngine::EntityRegistry*) {}
 
@@ -23,6 +25,8 @@ public:
     float3 TargetPos;
     int EntityToLaunch = -1;
     bool Enable = true;
+    // The entity has been fired toward TargetPos.
+    bool mLaunched = false;
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

@@ -103,8 +103,7 @@ EmitterComponent BurstPreset()
 // The entity's NumberScript, or null when it has none: one look-up of the list per frame.
 NumberScript* NumberOf(EntityRegistry* registry, int entity)
 {
-    auto* list = static_cast<TolvekEngine::ScriptList<NumberScript>*>(
-        registry->mScriptSection.FindList(std::type_index(typeid(NumberScript))));
+    auto* list = registry->mScriptSection.FindTypedList<NumberScript>();
     return list != nullptr && list->Has(entity) ? &list->Get(entity) : nullptr;
 }
 

@@ -12,9 +12,10 @@ class TestScript
 public:
     explicit TestScript(int owner) : mOwner(owner) {}
 
-    void Init(TolvekEngine::EntityRegistry*) {}
-    void Update(TolvekEngine::EntityRegistry*) {}
-    void Exit(TolvekEngine::EntityRegistry*) {}
+    // Each hook prints its name and the owner on standard output, one line each.
+    void Init(TolvekEngine::EntityRegistry* registry);
+    void Update(TolvekEngine::EntityRegistry* registry);
+    void Exit(TolvekEngine::EntityRegistry* registry);
 
     int mOwner;
     int some_entity_i_might_need = 0;

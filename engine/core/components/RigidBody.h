@@ -58,6 +58,18 @@ public:
     float GetHalfHeight() const;
     // Zeroes the accumulated force and torque, leaving the velocity.
     void ClearForces();
+    // The body's activation state (1 active, 2 sleeping, 4 never sleeping, 5 simulation off);
+    // 0 without a body.
+    int GetActivationState() const;
+    // A new activation state, refused by the body while it is in state 4 or 5.
+    void SetActivationState(int state);
+    // A new activation state whatever the present one.
+    void ForceActivationState(int state);
+    // Scales the body's shape (each axis finite and above 0); the body's bounds follow at once.
+    void SetShapeScaling(const float3& scale);
+    // The shape's half dimensions plus its margin on each axis; (0,0,0) without a body or for a
+    // shape that has no such box.
+    float3 GetShapeHalfExtents() const;
     // The Bullet body when it belongs to this owner, else null.
     btRigidBody* OwnBody() const;
 

@@ -220,19 +220,19 @@ public:
     // The entity's T script, or the list's default instance when it has none.
     template <typename T> T& GetScript(int entity)
     {
-        IScriptList* found = mScriptSection.FindList(std::type_index(typeid(T)));
+        ScriptList<T>* found = mScriptSection.FindTypedList<T>();
         if (found == nullptr)
         {
             static T unregistered(-1);
             return unregistered;
         }
-        return static_cast<ScriptList<T>*>(found)->Get(entity);
+        return found->Get(entity);
     }
 
     // False when T has no script list.
     template <typename T> bool HasScript(int entity) const
     {
-        const IScriptList* found = mScriptSection.FindList(std::type_index(typeid(T)));
+        const ScriptList<T>* found = mScriptSection.FindTypedList<T>();
         return found != nullptr && found->Has(entity);
     }
 

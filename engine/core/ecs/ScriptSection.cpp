@@ -5,6 +5,12 @@
 namespace TolvekEngine
 {
 
+size_t Detail::NextScriptSlot()
+{
+    static size_t next = 0;
+    return next++;
+}
+
 IScriptList* ScriptSection::FindList(std::type_index type) const
 {
     auto it = mScriptLists.find(type);

@@ -10,11 +10,23 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 namespace TolvekEngine
 {
 
 class EntityRegistry;
+
+namespace Detail
+{
+size_t NextScriptSlot();
+
+inline constexpr size_t kNoScriptSlot = ~size_t{0};
+
+// A small number per script type, given at the type's first filing in any section, so that
+// the typed accessors find a list with one array read instead of hashing the type's name.
+template <typename T> inline size_t gScriptSlot = kNoScriptSlot;
+} // namespace Detail
 
 // The script part of the entity registry: one list per script type, the full names
 // ("class GateScript", "struct Checkpoint") of the types, and the update switches.
@@ -29,6 +41,9 @@ class EntityRegistry;
 // the state of all switches is therefore DoorSwitchScript's.
 struct ScriptSection
 {
+    // Lists are filed through RegisterScript and FileList, which keep the typed index below
+    // in step; a list inserted into the map by hand is seen by the walks and the look-ups by
+    // type index, but not by FindTypedList.
     OrderedMap<std::type_index, std::shared_ptr<IScriptList>> mScriptLists;
     OrderedMap<std::string, std::type_index> mScriptNames;
     OrderedMap<std::type_index, bool> mUpdateEnabled;
@@ -44,7 +59,10 @@ struct ScriptSection
     // names a script type whose list is missing.
     template <typename T> void RegisterScriptList(std::type_index type)
     {
-        mScriptLists.insert_or_assign(type, std::make_shared<ScriptList<T>>());
+        if (type == std::type_index(typeid(T)))
+            FileList<T>(std::make_shared<ScriptList<T>>());
+        else
+            mScriptLists.insert_or_assign(type, std::make_shared<ScriptList<T>>());
         mScriptNames.try_emplace(std::string(ScriptTypeInfo<T>::kFullName), type);
         if constexpr (ScriptTypeInfo<T>::kUpdateSwitch)
             mUpdateEnabled.insert_or_assign(type, true);
@@ -57,6 +75,26 @@ struct ScriptSection
         if (it == mScriptLists.end())
             return nullptr;
         return std::static_pointer_cast<ScriptList<T>>(it->second);
+    }
+
+    // Files list as T's list (replacing one that is there), in the map and the typed index.
+    template <typename T> void FileList(std::shared_ptr<ScriptList<T>> list)
+    {
+        if (Detail::gScriptSlot<T> == Detail::kNoScriptSlot)
+            Detail::gScriptSlot<T> = Detail::NextScriptSlot();
+        const size_t slot = Detail::gScriptSlot<T>;
+        if (mListsBySlot.size() <= slot)
+            mListsBySlot.resize(slot + 1, nullptr);
+        mListsBySlot[slot] = list.get();
+        mScriptLists.insert_or_assign(std::type_index(typeid(T)), std::move(list));
+    }
+
+    // T's list as filed by RegisterScript or FileList, or null: one array read.
+    template <typename T> ScriptList<T>* FindTypedList() const
+    {
+        const size_t slot = Detail::gScriptSlot<T>;
+        return slot < mListsBySlot.size() ? static_cast<ScriptList<T>*>(mListsBySlot[slot])
+                                          : nullptr;
     }
 
     IScriptList* FindList(std::type_index type) const;
@@ -80,6 +118,10 @@ struct ScriptSection
     // Whole-section helpers for the registry.
     void ClearAll();
     void FlushAllRemovals();
+
+    // The typed accessors' index: script slot to the list filed under that type (shared with
+    // mScriptLists, which keeps it alive).
+    std::vector<IScriptList*> mListsBySlot;
 };
 
 } // namespace TolvekEngine

@@ -464,8 +464,7 @@ struct UnlistedScript
 TEST_F(RegistryTest, WholeEntityOperationsReachTheScriptLists)
 {
     auto scripts = std::make_shared<TolvekEngine::ScriptList<LocalScript>>();
-    mRegistry->mScriptSection.mScriptLists.insert_or_assign(std::type_index(typeid(LocalScript)),
-                                                            scripts);
+    mRegistry->mScriptSection.FileList<LocalScript>(scripts);
     mRegistry->mScriptSection.mScriptNames.try_emplace("struct LocalScript",
                                                        std::type_index(typeid(LocalScript)));
     Create(3);
