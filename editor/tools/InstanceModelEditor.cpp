@@ -45,7 +45,8 @@ void InstanceModelEditor::SetSource(const std::string& path, const std::string& 
 void InstanceModelEditor::AddModel()
 {
     ModelManager& manager = ModelManager::GetInstance();
-    const int material = TolvekEngine::MaterialManager::GetInstance().GetMaterialIndex(mMaterialName);
+    const int material =
+        TolvekEngine::MaterialManager::GetInstance().GetMaterialIndex(mMaterialName);
     // Imported here rather than through the manager's loader, which registers a model whose
     // source could not be read.
     TolvekEngine::InstanceModel model;
@@ -68,7 +69,8 @@ void InstanceModelEditor::UpdateModel()
         TV_ENGINE_LOG()->error("ModelEditor::UpdateModel (No model selected)");
         return;
     }
-    const int material = TolvekEngine::MaterialManager::GetInstance().GetMaterialIndex(mMaterialName);
+    const int material =
+        TolvekEngine::MaterialManager::GetInstance().GetMaterialIndex(mMaterialName);
     if (material == -1)
     {
         TV_ENGINE_LOG()->error("ModelEditor::UpdateModel (Invalid material name)");

@@ -43,7 +43,8 @@ void MaterialEditor::SelectMaterial(const std::shared_ptr<Material>& material)
     }
     mMaterialIndex = MaterialManager::GetInstance().GetMaterialIndex(material->mId);
     // Another material of the same id may hold the slot (one read from a file, not added).
-    if (mMaterialIndex != -1 && MaterialManager::GetInstance().GetMaterial(mMaterialIndex) != material)
+    if (mMaterialIndex != -1 &&
+        MaterialManager::GetInstance().GetMaterial(mMaterialIndex) != material)
         mMaterialIndex = -1;
     mMaterial = material;
     mName = material->mId;
@@ -130,8 +131,8 @@ void MaterialEditor::UpdateMaterial()
     if (oldId != mName && TolvekEngine::IsMaterialFileName(oldId))
     {
         std::error_code error;
-        std::filesystem::remove(
-            TolvekEngine::ToNativePath(TolvekEngine::MaterialFilePath(oldId)), error);
+        std::filesystem::remove(TolvekEngine::ToNativePath(TolvekEngine::MaterialFilePath(oldId)),
+                                error);
     }
     manager.RenameReferences(mMaterialIndex, mName);
     manager.GetMaterial(mMaterialIndex) = mMaterial;

@@ -17,9 +17,14 @@ class MaterialEditor
 {
 public:
     // Combo labels of the material classes; entry n edits the class MaterialTypeNames[n].
-    static constexpr std::array<const char*, 8> kTypeLabels = {
-        "None", "BlinnMaterial", "BlinnTextureMaterial", "PBR", "PBRTextureMaterial",
-        "PBRAlbedoMaterial", "TextureMaterial2D", "PBRAlbedoTextureMaterial"};
+    static constexpr std::array<const char*, 8> kTypeLabels = {"None",
+                                                               "BlinnMaterial",
+                                                               "BlinnTextureMaterial",
+                                                               "PBR",
+                                                               "PBRTextureMaterial",
+                                                               "PBRAlbedoMaterial",
+                                                               "TextureMaterial2D",
+                                                               "PBRAlbedoTextureMaterial"};
     static constexpr int kNameSize = 128;
     static constexpr int kPathSize = 512;
 

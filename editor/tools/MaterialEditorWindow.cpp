@@ -143,16 +143,16 @@ void MaterialEditorWindow::DrawPanel(MaterialEditor& editor)
     {
         auto& m = static_cast<BlinnTextureMaterial&>(*material);
         BlinnColours(m);
-        TextureRows({{"Diffuse Texture Path##blinn_texture_diffuse_path",
-                      "Update##blinn_texture_diffuse_path", "Browse...##blinn_texture_diffuse_browse",
-                      "Clear##blinn_texture_diffuse_clear", &mBlinnDiffuse, &m.mDiffuseTextureName,
-                      &m.mDiffuseTexture},
-                     {"Specular Texture Path##blinn_texture_specular_path",
-                      "Update##blinn_texture_specular_path",
-                      "Browse...##blinn_texture_specular_browse",
-                      "Clear##blinn_texture_specular_clear", &mBlinnSpecular,
-                      &m.mSpecularTextureName, &m.mSpecularTexture}},
-                    reload);
+        TextureRows(
+            {{"Diffuse Texture Path##blinn_texture_diffuse_path",
+              "Update##blinn_texture_diffuse_path", "Browse...##blinn_texture_diffuse_browse",
+              "Clear##blinn_texture_diffuse_clear", &mBlinnDiffuse, &m.mDiffuseTextureName,
+              &m.mDiffuseTexture},
+             {"Specular Texture Path##blinn_texture_specular_path",
+              "Update##blinn_texture_specular_path", "Browse...##blinn_texture_specular_browse",
+              "Clear##blinn_texture_specular_clear", &mBlinnSpecular, &m.mSpecularTextureName,
+              &m.mSpecularTexture}},
+            reload);
         break;
     }
     case 3:
@@ -167,70 +167,66 @@ void MaterialEditorWindow::DrawPanel(MaterialEditor& editor)
     case 4:
     {
         auto& m = static_cast<PBRTextureMaterial&>(*material);
-        TextureRows({{"Albedo Texture Path##pbr_texture_albedo_path",
-                      "Update##pbr_texture_albedo_path", "Browse...##pbr_texture_albedo_browse",
-                      "Clear##pbr_texture_albedo_clear", &mPbrTexture[0], &m.mAlbedoName,
-                      &m.mAlbedoTexture},
-                     {"Metallic Texture Path##pbr_texture_metallic_path",
-                      "Update##pbr_texture_metallic_path", "Browse...##pbr_texture_metallic_browse",
-                      "Clear##pbr_texture_metallic_clear", &mPbrTexture[1], &m.mMetallicName,
-                      &m.mMetallicTexture},
-                     {"Roughness Texture Path##pbr_texture_roughness_path",
-                      "Update##pbr_texture_roughness_path",
-                      "Browse...##pbr_texture_roughness_browse",
-                      "Clear##pbr_texture_roughness_clear", &mPbrTexture[2], &m.mRoughnessName,
-                      &m.mRoughnessTexture},
-                     {"Normal Texture Path##pbr_texture_normal_path",
-                      "Update##pbr_texture_normal_path", "Browse...##pbr_texture_normal_browse",
-                      "Clear##pbr_texture_normal_clear", &mPbrTexture[3], &m.mNormalName,
-                      &m.mNormalTexture},
-                     {"Ao Texture Path##pbr_texture_ao_path", "Update##pbr_texture_ao_path",
-                      "Browse...##pbr_texture_ao_browse", "Clear##pbr_texture_ao_clear",
-                      &mPbrTexture[4], &m.mAoName, &m.mAoTexture}},
-                    reload);
+        TextureRows(
+            {{"Albedo Texture Path##pbr_texture_albedo_path", "Update##pbr_texture_albedo_path",
+              "Browse...##pbr_texture_albedo_browse", "Clear##pbr_texture_albedo_clear",
+              &mPbrTexture[0], &m.mAlbedoName, &m.mAlbedoTexture},
+             {"Metallic Texture Path##pbr_texture_metallic_path",
+              "Update##pbr_texture_metallic_path", "Browse...##pbr_texture_metallic_browse",
+              "Clear##pbr_texture_metallic_clear", &mPbrTexture[1], &m.mMetallicName,
+              &m.mMetallicTexture},
+             {"Roughness Texture Path##pbr_texture_roughness_path",
+              "Update##pbr_texture_roughness_path", "Browse...##pbr_texture_roughness_browse",
+              "Clear##pbr_texture_roughness_clear", &mPbrTexture[2], &m.mRoughnessName,
+              &m.mRoughnessTexture},
+             {"Normal Texture Path##pbr_texture_normal_path", "Update##pbr_texture_normal_path",
+              "Browse...##pbr_texture_normal_browse", "Clear##pbr_texture_normal_clear",
+              &mPbrTexture[3], &m.mNormalName, &m.mNormalTexture},
+             {"Ao Texture Path##pbr_texture_ao_path", "Update##pbr_texture_ao_path",
+              "Browse...##pbr_texture_ao_browse", "Clear##pbr_texture_ao_clear", &mPbrTexture[4],
+              &m.mAoName, &m.mAoTexture}},
+            reload);
         break;
     }
     case 5:
     {
         auto& m = static_cast<PBRAlbedoMaterial&>(*material);
         ColourEdit("Albedo", m.mAlbedo);
-        TextureRows({{"Metallic Texture Path##pbr_albedo_metallic_path",
-                      "Update##pbr_albedo_metallic_path", "Browse...##pbr_albedo_metallic_browse",
-                      "Clear##pbr_albedo_metallic_clear", &mPbrAlbedo[0], &m.mMetallicName,
-                      &m.mMetallicTexture},
-                     {"Roughness Texture Path##pbr_albedo_roughness_path",
-                      "Update##pbr_albedo_roughness_path",
-                      "Browse...##pbr_albedo_roughness_browse",
-                      "Clear##pbr_albedo_roughness_clear", &mPbrAlbedo[1], &m.mRoughnessName,
-                      &m.mRoughnessTexture},
-                     {"Normal Texture Path##pbr_albedo_normal_path",
-                      "Update##pbr_albedo_normal_path", "Browse...##pbr_albedo_normal_browse",
-                      "Clear##pbr_albedo_normal_clear", &mPbrAlbedo[2], &m.mNormalName,
-                      &m.mNormalTexture},
-                     {"Ao Texture Path##pbr_albedo_ao_path", "Update##pbr_albedo_ao_path",
-                      "Browse...##pbr_albedo_ao_browse", "Clear##pbr_albedo_ao_clear",
-                      &mPbrAlbedo[3], &m.mAoName, &m.mAoTexture}},
-                    reload);
+        TextureRows(
+            {{"Metallic Texture Path##pbr_albedo_metallic_path", "Update##pbr_albedo_metallic_path",
+              "Browse...##pbr_albedo_metallic_browse", "Clear##pbr_albedo_metallic_clear",
+              &mPbrAlbedo[0], &m.mMetallicName, &m.mMetallicTexture},
+             {"Roughness Texture Path##pbr_albedo_roughness_path",
+              "Update##pbr_albedo_roughness_path", "Browse...##pbr_albedo_roughness_browse",
+              "Clear##pbr_albedo_roughness_clear", &mPbrAlbedo[1], &m.mRoughnessName,
+              &m.mRoughnessTexture},
+             {"Normal Texture Path##pbr_albedo_normal_path", "Update##pbr_albedo_normal_path",
+              "Browse...##pbr_albedo_normal_browse", "Clear##pbr_albedo_normal_clear",
+              &mPbrAlbedo[2], &m.mNormalName, &m.mNormalTexture},
+             {"Ao Texture Path##pbr_albedo_ao_path", "Update##pbr_albedo_ao_path",
+              "Browse...##pbr_albedo_ao_browse", "Clear##pbr_albedo_ao_clear", &mPbrAlbedo[3],
+              &m.mAoName, &m.mAoTexture}},
+            reload);
         break;
     }
     case 6:
     {
         auto& m = static_cast<TextureMaterial2D&>(*material);
-        TextureRows({{"Texture Path##blinn_texture_diffuse_path",
-                      "Update##blinn_texture_diffuse_path", "Browse...##blinn_texture_diffuse_browse",
-                      "Clear##blinn_texture_diffuse_clear", &mTexture2D, &m.mDiffuseTextureName,
-                      &m.mDiffuseTexture}},
-                    reload);
+        TextureRows(
+            {{"Texture Path##blinn_texture_diffuse_path", "Update##blinn_texture_diffuse_path",
+              "Browse...##blinn_texture_diffuse_browse", "Clear##blinn_texture_diffuse_clear",
+              &mTexture2D, &m.mDiffuseTextureName, &m.mDiffuseTexture}},
+            reload);
         break;
     }
     case 7:
     {
         auto& m = static_cast<PBRAlbedoTextureMaterial&>(*material);
-        TextureRows({{"Albedo Texture Path##pbr_albedo_texture__path",
-                      "Update##pbr_albedo_texture_update", "Browse...##pbr_albedo_texture_browse",
-                      "Clear##pbr_albedo_texture_clear", &mAlbedoTexture, &m.mAlbedoTextureName,
-                      &m.mAlbedoTexture}},
-                    reload);
+        TextureRows(
+            {{"Albedo Texture Path##pbr_albedo_texture__path", "Update##pbr_albedo_texture_update",
+              "Browse...##pbr_albedo_texture_browse", "Clear##pbr_albedo_texture_clear",
+              &mAlbedoTexture, &m.mAlbedoTextureName, &m.mAlbedoTexture}},
+            reload);
         ImGui::SliderFloat("Metallic", &m.mMetallic, 0.0f, 1.0f);
         ImGui::SliderFloat("Roughness", &m.mRoughness, 0.0f, 1.0f);
         ImGui::SliderFloat("Ao", &m.mAo, 0.0f, 1.0f);

@@ -89,7 +89,8 @@ void MaterialOutliner::RightClickAction()
             MaterialManager& manager = MaterialManager::GetInstance();
             const int slot = manager.GetMaterialIndex(mWaiting->mId);
             if (slot == -1 || !manager.RemoveMaterial(slot))
-                TV_ENGINE_LOG()->error("MaterialOutliner::RightClickAction (Failed to remove material)");
+                TV_ENGINE_LOG()->error(
+                    "MaterialOutliner::RightClickAction (Failed to remove material)");
         }
         ended = true;
     }

@@ -69,7 +69,8 @@ void ModelEditor::AddModel(bool normalize)
     Model model;
     if (!IsPlainFileName(mName) ||
         !TolvekEngine::AssetHelper::GenerateModelFile(
-            mName, mSourcePath, "Assets\\GameAssets\\Models\\" + mName + ".model", normalize, model))
+            mName, mSourcePath, "Assets\\GameAssets\\Models\\" + mName + ".model", normalize,
+            model))
     {
         TV_ENGINE_LOG()->error("ModelEditor::AddModel (FAIL TO GENERATE MODEL FILE)");
         return;

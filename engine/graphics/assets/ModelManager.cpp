@@ -253,7 +253,8 @@ namespace
 {
 // Removes the entry at a slot's position: the last entry takes its place, and the slot that
 // pointed to the last position now points there.
-template <typename T, typename Slots> void RemoveAtSlot(std::vector<T>& list, Slots& slots, int slot)
+template <typename T, typename Slots>
+void RemoveAtSlot(std::vector<T>& list, Slots& slots, int slot)
 {
     const int position = slots[slot];
     const int last = static_cast<int>(list.size()) - 1;

@@ -5,8 +5,8 @@
 #include "engine/core/components/RenderComponent.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/MaterialManager.h"
-#include "engine/graphics/PBRMaterial.h"
 #include "engine/graphics/PBRAlbedoTextureMaterial.h"
+#include "engine/graphics/PBRMaterial.h"
 #include "engine/graphics/PBRTextureMaterial.h"
 #include "engine/graphics/assets/TextureFile.h"
 #include "platform/EventInjection.h"
@@ -74,7 +74,8 @@ protected:
                 manager.RemoveMaterial(slot);
         std::filesystem::remove_all(Folder());
         std::filesystem::create_directories(Folder());
-        std::ofstream(File("crate"), std::ios::binary) << PbrFile("crate", "0.5", "0.25", "0.5", "1.0");
+        std::ofstream(File("crate"), std::ios::binary)
+            << PbrFile("crate", "0.5", "0.25", "0.5", "1.0");
         MaterialEditor::GetInstance().Reset();
         MaterialEditor::GetInstance().mName.clear();
         mHarness->LoadScene("Crates.scene", kCrateScene);
@@ -102,8 +103,7 @@ protected:
     std::string RenderMaterial(const char* entity)
     {
         auto& registry = TolvekEngine::ECSWorld::GetInstance().mRegistry;
-        return registry.GetComponent<RenderComponent>(FindEntity(entity))
-            .mMaterialName.ToString();
+        return registry.GetComponent<RenderComponent>(FindEntity(entity)).mMaterialName.ToString();
     }
 
     // The item's right-click menu, then its entry.
@@ -216,13 +216,15 @@ TEST_F(MaterialTools, UpdateThatCannotWriteKeepsTheOldFileAndTheNames)
     EXPECT_EQ(RenderMaterial("Right"), "crate");
     EXPECT_NE(MaterialManager::GetInstance().GetMaterialIndex("crate"), -1);
     EXPECT_EQ(MaterialManager::GetInstance().GetMaterialIndex("box"), -1);
-    EXPECT_EQ(ConsoleCount(2, "MaterialEditor::UpdateMaterial (Material file not written: box)"), 1);
+    EXPECT_EQ(ConsoleCount(2, "MaterialEditor::UpdateMaterial (Material file not written: box)"),
+              1);
 }
 
 TEST_F(MaterialTools, UpdateToAnIdHeldByAnotherMaterialIsRefused)
 {
     std::ofstream(File("other"), std::ios::binary) << PbrFile("other", "1.0", "0.0", "0.0", "0.0");
-    ASSERT_TRUE(MaterialManager::GetInstance().LoadMaterial("Assets\\GameAssets\\Materials\\other.material"));
+    ASSERT_TRUE(MaterialManager::GetInstance().LoadMaterial(
+        "Assets\\GameAssets\\Materials\\other.material"));
     const auto crate = ReadAll(File("crate"));
     const auto other = ReadAll(File("other"));
     EditCrate();
@@ -432,8 +434,8 @@ TEST_F(MaterialTools, TextureFieldBrowseConvertsTheChosenImageAndCancelChangesNo
     EXPECT_EQ(material->mAlbedoTextureName, "Assets\\GameAssets\\Textures\\browsed.texture");
     int width = 0, height = 0, channels = 0;
     std::vector<unsigned char> pixels;
-    ASSERT_TRUE(TolvekEngine::AssetHelper::LoadTexture(material->mAlbedoTextureName, width,
-                                                       height, channels, pixels));
+    ASSERT_TRUE(TolvekEngine::AssetHelper::LoadTexture(material->mAlbedoTextureName, width, height,
+                                                       channels, pixels));
     EXPECT_EQ(pixels, std::vector<unsigned char>(std::begin(grey), std::end(grey)));
     EXPECT_FALSE(material->mAlbedoTexture.expired());
 }

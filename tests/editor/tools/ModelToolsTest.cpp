@@ -163,7 +163,8 @@ TEST_F(ModelTools, AddWritesTheModelFileAndRegistersItOnceOnly)
     const auto file = Models() / "t_box.model";
     ASSERT_TRUE(std::filesystem::exists(file));
     TolvekEngine::Model read;
-    ASSERT_TRUE(TolvekEngine::AssetHelper::LoadModel("Assets\\GameAssets\\Models\\t_box.model", read));
+    ASSERT_TRUE(
+        TolvekEngine::AssetHelper::LoadModel("Assets\\GameAssets\\Models\\t_box.model", read));
     EXPECT_EQ(read.mId, "t_box");
     EXPECT_FALSE(read.mRenderers->empty());
     const int slot = ModelManager::GetInstance().GetModelIndex("t_box");

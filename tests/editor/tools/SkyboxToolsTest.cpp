@@ -45,9 +45,10 @@ protected:
         {
             const unsigned char blue[12] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255};
             std::filesystem::remove(Folder() / (std::string("t_") + face + ".texture"));
-            ASSERT_NE(stbi_write_png((Folder() / (std::string("t_") + face + ".png")).string().c_str(),
-                                     2, 2, 3, blue, 6),
-                      0);
+            ASSERT_NE(
+                stbi_write_png((Folder() / (std::string("t_") + face + ".png")).string().c_str(), 2,
+                               2, 3, blue, 6),
+                0);
         }
         std::filesystem::remove(Folder() / "t_sky.skybox");
         Window("SkyboxOutliner").mOpen = true;
@@ -75,12 +76,12 @@ protected:
     // Each face's image typed into its field and converted with its "Update".
     void FillFaces()
     {
-        const char* updates[6] = {"Update##right_skybox_path",  "Update##left_skybox_path",
-                                  "Update##top_skybox_update",  "Update##bottom_skybox_path",
-                                  "Update##front_skybox_path",  "Update##back_skybox_path"};
-        const char* labels[6] = {"Right##right_skybox",   "Left##left_skybox",
-                                 "Top##top_skybox",       "Bottom##bottom_skybox",
-                                 "Front##front_skybox",   "Back##back_skybox"};
+        const char* updates[6] = {"Update##right_skybox_path", "Update##left_skybox_path",
+                                  "Update##top_skybox_update", "Update##bottom_skybox_path",
+                                  "Update##front_skybox_path", "Update##back_skybox_path"};
+        const char* labels[6] = {"Right##right_skybox", "Left##left_skybox",
+                                 "Top##top_skybox",     "Bottom##bottom_skybox",
+                                 "Front##front_skybox", "Back##back_skybox"};
         for (int i = 0; i < 6; ++i)
         {
             TypeInto(labels[i], std::string("Assets\\GameAssets\\Skybox\\t_") + kFaces[i] + ".png");
@@ -105,8 +106,10 @@ TEST_F(SkyboxTools, AddConvertsTheFacesWritesTheFileAndLoadsTheSkyOnce)
     ASSERT_NE(editor, nullptr);
     for (int i = 0; i < 6; ++i)
     {
-        EXPECT_EQ(editor->mFaces[i], std::string("Assets\\GameAssets\\Skybox\\t_") + kFaces[i] + ".texture");
-        EXPECT_TRUE(std::filesystem::exists(Folder() / (std::string("t_") + kFaces[i] + ".texture")));
+        EXPECT_EQ(editor->mFaces[i],
+                  std::string("Assets\\GameAssets\\Skybox\\t_") + kFaces[i] + ".texture");
+        EXPECT_TRUE(
+            std::filesystem::exists(Folder() / (std::string("t_") + kFaces[i] + ".texture")));
     }
     ASSERT_TRUE(mHarness->Click("SkyboxEditor", "Add"));
     const auto file = Folder() / "t_sky.skybox";
@@ -140,7 +143,8 @@ TEST_F(SkyboxTools, AddConvertsTheFacesWritesTheFileAndLoadsTheSkyOnce)
     mHarness->Game().MouseButton(TolvekEngine::Platform::VK::RButton, false, x, y);
     mHarness->Turn();
     char popup[32];
-    ImFormatString(popup, sizeof(popup), "##Popup_%08x", ImHashStr("skybox_action_t_sky", 0, outliner->ID));
+    ImFormatString(popup, sizeof(popup), "##Popup_%08x",
+                   ImHashStr("skybox_action_t_sky", 0, outliner->ID));
     ASSERT_TRUE(mHarness->Click(popup, "Select##skybox_select"));
     EXPECT_EQ(RenderEngine::GetInstance().mCurrentSkybox, Find("t_sky"));
     ASSERT_TRUE(mHarness->Click("SkyboxOutliner", "Clear"));
