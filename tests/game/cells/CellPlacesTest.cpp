@@ -141,13 +141,21 @@ TEST_F(CellPlaces, ToThePipesTheCellWalksThePathToAPipe)
     EXPECT_EQ(Nav().mPathRequests.front().mGoal.x, 12.0f);
     ASSERT_TRUE(H().FramesUntil([&] { return GameHarness::AIState(mRed) == kCellToThePipes; }, 10));
     ASSERT_GE(Cell(mRed).mPath.size(), 2u);
-    // Walking until the way ends next to the pipe; then it looks for a pipe again.
-    ASSERT_TRUE(H().FramesUntil([&] { return !Cell(mRed).mPipeRequested; }, 300));
-    const float3 q = GameHarness::BodyPosition(mRed);
-    EXPECT_LT(std::hypot(q.x - 12.0f, q.z + 12.0f), 3.0f);
-    EXPECT_EQ(Cell(mRed).mWaitTimer, 0.0f);
-    EXPECT_TRUE(GameHarness::Registry().IsAlive(mRed));
-    (void)pipe;
+    // Walking the way to the pipe, whose volume takes the cell in and counts it.
+    const int counted = Nav().mRBCCount;
+    float3 last = GameHarness::BodyPosition(mRed);
+    ASSERT_TRUE(H().FramesUntil(
+        [&]
+        {
+            if (!GameHarness::Registry().IsAlive(mRed))
+                return true;
+            last = GameHarness::BodyPosition(mRed);
+            return false;
+        },
+        300));
+    EXPECT_LT(std::hypot(last.x - 12.0f, last.z + 12.0f), 3.0f);
+    EXPECT_EQ(Nav().mRBCCount, counted + 1);
+    EXPECT_TRUE(GameHarness::Registry().IsAlive(pipe));
 }
 
 TEST_F(CellPlaces, ToThePipesWithNoWayThereTheCellDiesAndIsCounted)
