@@ -8,6 +8,8 @@
 #include "editor/SettingsWindow.h"
 #include "editor/ToolWindow.h"
 #include "editor/browser/ContentBrowser.h"
+#include "editor/cutscene/CutsceneEditorWindow.h"
+#include "editor/cutscene/CutsceneOutliner.h"
 #include "editor/dialogs/OpenFileDialog.h"
 #include "editor/gizmo/Manipulator.h"
 #include "editor/inspector/Inspector.h"
@@ -68,7 +70,7 @@ const std::vector<WindowRow>& WindowTable()
          EditorManager::kToolsGroup,
          true,
          0x2000,
-         {260.0f, 520.0f, 760.0f, 200.0f},
+         {260.0f, 520.0f, 380.0f, 200.0f},
          &Make<Console>},
         {"Inspector",
          "Inspector",
@@ -124,8 +126,22 @@ const std::vector<WindowRow>& WindowTable()
          EditorManager::kToolsGroup,
          true,
          ContentBrowser::kFlags - BaseWindow::kNoCollapse,
-         {0.0f, 520.0f, 260.0f, 200.0f},
+         {640.0f, 520.0f, 380.0f, 200.0f},
          &Make<ContentBrowser>},
+        {"CutsceneEditorWindow",
+         "CutsceneEditorWindow",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {260.0f, 92.0f, 480.0f, 428.0f},
+         &Make<CutsceneEditorWindow>},
+        {"CutsceneOutliner",
+         "CutsceneOutliner",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {740.0f, 92.0f, 280.0f, 428.0f},
+         &Make<CutsceneOutliner>},
         {"MaterialOutliner",
          "MaterialOutliner",
          EditorManager::kGraphicsGroup,

@@ -41,7 +41,8 @@ void ContentBrowser::Update()
     ImGui::SetScrollY(0.0f);
     ImGui::TextUnformatted("Path: ");
     ImGui::SameLine();
-    ImGui::TextUnformatted(TolvekEngine::FileSystem::GetInstance().GetRelativeCurrentFolder().c_str());
+    ImGui::TextUnformatted(
+        TolvekEngine::FileSystem::GetInstance().GetRelativeCurrentFolder().c_str());
     ImGui::Separator();
     DrawContent();
 }
@@ -177,9 +178,10 @@ void ContentBrowser::DrawPreview(const std::string& name)
     if (mPreviewTexture.expired())
         LoadPreviewTexture(name);
     if (const auto texture = mPreviewTexture.lock(); texture && texture->mTexture.mId != 0)
-        ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture->mTexture.mId)),
-                     ImVec2(kPreviewSize, kPreviewSize), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f),
-                     ImVec4(1.0f, 1.0f, 1.0f, 1.0f), ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
+        ImGui::Image(
+            reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture->mTexture.mId)),
+            ImVec2(kPreviewSize, kPreviewSize), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f),
+            ImVec4(1.0f, 1.0f, 1.0f, 1.0f), ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
     ImGui::NewLine();
     if (ImGui::Button("Close Preview"))
     {

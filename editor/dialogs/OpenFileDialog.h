@@ -10,7 +10,7 @@ namespace TolvekEditor
 {
 
 // Results of a file-open request.
-inline constexpr int kFileChosen = 0;   // a file was chosen; its absolute path was stored
+inline constexpr int kFileChosen = 0;    // a file was chosen; its absolute path was stored
 inline constexpr int kNothingChosen = 1; // cancelled, closed, replaced or failed; nothing stored
 inline constexpr int kStillOpen = -1;    // the dialog is still open for this caller, or no request
 

@@ -1,8 +1,8 @@
 #include "engine/graphics/Texture.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/TextureUnits.h"
-#include "engine/core/FileSystem.h"
 #include "engine/graphics/assets/TextureFile.h"
 
 #include <glad/gl.h>
@@ -115,8 +115,7 @@ void Texture::LoadFromImage(const std::string& path)
     int height = 0;
     int channels = 0;
     std::vector<unsigned char> pixels;
-    unsigned char* decoded =
-        stbi_load(ToNativePath(path).c_str(), &width, &height, &channels, 0);
+    unsigned char* decoded = stbi_load(ToNativePath(path).c_str(), &width, &height, &channels, 0);
     if (!decoded)
         TV_ENGINE_LOG()->error("ERROR::TEXTURE::IMAGE_DECODING_FAILED: {0} ({1})", path,
                                stbi_failure_reason() ? stbi_failure_reason() : "");

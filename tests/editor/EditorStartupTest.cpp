@@ -61,6 +61,8 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"GameCamera", "GameCamera", 3, true, 32},
         {"CameraControlGUI", "CameraControl", 3, false, 32},
         {"ContentBrowser", "ContentBrowser", 0, true, 0x38},
+        {"CutsceneEditorWindow", "CutsceneEditorWindow", 2, false, 32},
+        {"CutsceneOutliner", "CutsceneOutliner", 2, false, 32},
         {"MaterialOutliner", "MaterialOutliner", 2, false, 32},
         {"MaterialEditorWindow", "Edit material", 2, false, 32},
         {"ModelOutliner", "ModelOutliner", 2, false, 32},

@@ -34,8 +34,8 @@ protected:
                                  "zeta.txt", "materials/inner.txt", "odd name \xC3\xA9/inside.txt"})
             Write(std::string(kFolder) + "/" + file, "text");
         // Red, green over blue, white.
-        const unsigned char rgba[] = {255, 0, 0, 255, 0, 255, 0, 255,
-                                      0, 0, 255, 255, 255, 255, 255, 255};
+        const unsigned char rgba[] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                      0,   0, 255, 255, 255, 255, 255, 255};
         ASSERT_NE(stbi_write_png((root / "quad.png").string().c_str(), 2, 2, 4, rgba, 8), 0);
         Write(std::string(kFolder) + "/broken.png", "not a png at all");
 
@@ -67,7 +67,9 @@ protected:
         ImGui::ClearActiveID();
         mBrowser->mNameFilter.Clear();
         mBrowser->mRefresh = true;
-        const auto* entry = &TolvekEditor::EditorManager::GetInstance().mWindows.find(std::string("ContentBrowser"))->second;
+        const auto* entry = &TolvekEditor::EditorManager::GetInstance()
+                                 .mWindows.find(std::string("ContentBrowser"))
+                                 ->second;
         ImGui::SetWindowPos(kWindow, ImVec2(entry->mFirstUse[0], entry->mFirstUse[1]));
         ImGui::SetWindowSize(kWindow, ImVec2(entry->mFirstUse[2], entry->mFirstUse[3]));
         mHarness->Turn();
@@ -102,9 +104,9 @@ protected:
 
 TEST_F(Browser, ListsTheFolderInNameOrderTopDown)
 {
-    const std::vector<std::string> names = {"alpha.txt", "beta.prefab", "broken.png",
-                                            "format.txt", "mat_red.material", "materials",
-                                            "odd name \xC3\xA9", "quad.png", "zeta.txt"};
+    const std::vector<std::string> names = {"alpha.txt",         "beta.prefab",      "broken.png",
+                                            "format.txt",        "mat_red.material", "materials",
+                                            "odd name \xC3\xA9", "quad.png",         "zeta.txt"};
     ASSERT_EQ(mBrowser->mEntries.size(), names.size());
     float lastTop = -1.0f;
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -211,12 +213,14 @@ TEST_F(Browser, AnImagePreviewShowsItsFourQuadrantsUntilClosed)
         float mX, mY;
         int mR, mG, mB;
     };
-    const Quadrant quadrants[] = {
-        {100, 100, 255, 0, 0}, {300, 100, 0, 255, 0}, {100, 300, 0, 0, 255}, {300, 300, 255, 255, 255}};
+    const Quadrant quadrants[] = {{100, 100, 255, 0, 0},
+                                  {300, 100, 0, 255, 0},
+                                  {100, 300, 0, 0, 255},
+                                  {300, 300, 255, 255, 255}};
     for (const Quadrant& q : quadrants)
     {
         const GamePixel pixel = EditorHarness::PixelAt(pixels, static_cast<int>(origin.x + q.mX),
-                                                      static_cast<int>(origin.y + q.mY));
+                                                       static_cast<int>(origin.y + q.mY));
         EXPECT_NEAR(pixel.r, q.mR, 5) << q.mX << "," << q.mY;
         EXPECT_NEAR(pixel.g, q.mG, 5) << q.mX << "," << q.mY;
         EXPECT_NEAR(pixel.b, q.mB, 5) << q.mX << "," << q.mY;
