@@ -17,6 +17,13 @@
 #include "editor/sceneview/CameraControlGUI.h"
 #include "editor/sceneview/CameraEditor.h"
 #include "editor/sceneview/GameCamera.h"
+#include "editor/tools/InstanceModelOutliner.h"
+#include "editor/tools/MaterialEditorWindow.h"
+#include "editor/tools/MaterialOutliner.h"
+#include "editor/tools/ModelEditorWindow.h"
+#include "editor/tools/ModelOutliner.h"
+#include "editor/tools/ShaderOutliner.h"
+#include "editor/tools/SkyboxTools.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/FileUtilities.h"
@@ -135,6 +142,69 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {740.0f, 92.0f, 280.0f, 428.0f},
          &Make<CutsceneOutliner>},
+        {"MaterialOutliner",
+         "MaterialOutliner",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {260.0f, 400.0f, 380.0f, 120.0f},
+         &Make<MaterialOutliner>},
+        {"MaterialEditorWindow",
+         "Edit material",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {560.0f, 100.0f, 460.0f, 400.0f},
+         &Make<MaterialEditorWindow>},
+        {"ModelOutliner",
+         "ModelOutliner",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {640.0f, 400.0f, 380.0f, 120.0f},
+         &Make<ModelOutliner>},
+        {"ModelEditorWindow",
+         "Add/Edit model",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {560.0f, 100.0f, 460.0f, 240.0f},
+         &Make<ModelEditorWindow>},
+        {"InstanceModelOutliner",
+         "InstanceModelOutliner",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {640.0f, 280.0f, 380.0f, 120.0f},
+         &Make<InstanceModelOutliner>},
+        {"InstanceModelEditorWindow",
+         "Add/Edit instance model",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {560.0f, 100.0f, 460.0f, 240.0f},
+         &Make<InstanceModelEditorWindow>},
+        {"SkyboxOutliner",
+         "SkyboxOutliner",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {260.0f, 92.0f, 300.0f, 308.0f},
+         &Make<SkyboxOutliner>},
+        {"SkyboxEditor",
+         "SkyboxEditor",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {580.0f, 92.0f, 440.0f, 428.0f},
+         &Make<SkyboxEditor>},
+        {"ShaderOutliner",
+         "ShaderOutliner",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {260.0f, 92.0f, 300.0f, 308.0f},
+         &Make<ShaderOutliner>},
         // Listed in no menu; opened by the "Browse..." buttons, drawn last so that it lies
         // over the other windows.
         {"OpenFileDialog",

@@ -63,6 +63,15 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"ContentBrowser", "ContentBrowser", 0, true, 0x38},
         {"CutsceneEditorWindow", "CutsceneEditorWindow", 2, false, 32},
         {"CutsceneOutliner", "CutsceneOutliner", 2, false, 32},
+        {"MaterialOutliner", "MaterialOutliner", 2, false, 32},
+        {"MaterialEditorWindow", "Edit material", 2, false, 32},
+        {"ModelOutliner", "ModelOutliner", 2, false, 32},
+        {"ModelEditorWindow", "Add/Edit model", 2, false, 32},
+        {"InstanceModelOutliner", "InstanceModelOutliner", 2, false, 32},
+        {"InstanceModelEditorWindow", "Add/Edit instance model", 2, false, 32},
+        {"SkyboxOutliner", "SkyboxOutliner", 2, false, 32},
+        {"SkyboxEditor", "SkyboxEditor", 2, false, 32},
+        {"ShaderOutliner", "ShaderOutliner", 2, false, 32},
         {"OpenFileDialog", "Open File", -1, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;

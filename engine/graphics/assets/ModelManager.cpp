@@ -249,6 +249,81 @@ void ModelManager::ClearInstanceModelReferences(int slot)
         });
 }
 
+namespace
+{
+// Removes the entry at a slot's position: the last entry takes its place, and the slot that
+// pointed to the last position now points there.
+template <typename T, typename Slots>
+void RemoveAtSlot(std::vector<T>& list, Slots& slots, int slot)
+{
+    const int position = slots[slot];
+    const int last = static_cast<int>(list.size()) - 1;
+    if (position != last)
+        list[position] = std::move(list[last]);
+    for (int& entry : slots)
+        if (entry == last)
+            entry = position;
+    slots[slot] = -1;
+    list.pop_back();
+}
+} // namespace
+
+bool ModelManager::RemoveModel(int slot)
+{
+    if (GetModel(slot) == nullptr)
+        return false;
+    ClearModelReferences(slot);
+    if (RenderEngine::GetInstance().mInitialised)
+        for (MeshRenderer& renderer : *mModels[mModelSlots[slot]].mRenderers)
+            renderer.Destroy();
+    RemoveAtSlot(mModels, mModelSlots, slot);
+    return true;
+}
+
+bool ModelManager::RemoveInstanceModel(int slot)
+{
+    if (GetInstanceModel(slot) == nullptr)
+        return false;
+    ClearInstanceModelReferences(slot);
+    if (RenderEngine::GetInstance().mInitialised)
+        mInstanceModels[mInstanceModelSlots[slot]].Destroy();
+    RemoveAtSlot(mInstanceModels, mInstanceModelSlots, slot);
+    return true;
+}
+
+bool ModelManager::ReplaceModel(int slot, Model model)
+{
+    if (GetModel(slot) == nullptr)
+        return false;
+    Model& held = mModels[mModelSlots[slot]];
+    // The new renderers are ready before the old ones go, so the model never draws without GL
+    // objects.
+    if (RenderEngine::GetInstance().mInitialised)
+    {
+        for (MeshRenderer& renderer : *model.mRenderers)
+            renderer.Init();
+        if (held.mRenderers != model.mRenderers)
+            for (MeshRenderer& renderer : *held.mRenderers)
+                renderer.Destroy();
+    }
+    held = std::move(model);
+    return true;
+}
+
+bool ModelManager::ReplaceInstanceModel(int slot, InstanceModel model)
+{
+    if (GetInstanceModel(slot) == nullptr)
+        return false;
+    InstanceModel& held = mInstanceModels[mInstanceModelSlots[slot]];
+    if (RenderEngine::GetInstance().mInitialised)
+    {
+        model.Init();
+        held.Destroy();
+    }
+    held = std::move(model);
+    return true;
+}
+
 void ModelManager::Clear()
 {
     // Copies of a model share one renderer list, whose GL objects go once.

@@ -67,6 +67,18 @@ public:
     void ClearModelReferences(int slot);
     // Instance mesh components that use the instance slot get slot -1 and an empty name.
     void ClearInstanceModelReferences(int slot);
+    // Removes the model in the slot: its render components drop it, its renderers release
+    // their GL objects, the last model takes its list position and the slot becomes free.
+    // False for a free slot or a number outside 0-199.
+    bool RemoveModel(int slot);
+    // The same for an instance slot and its instance mesh components.
+    bool RemoveInstanceModel(int slot);
+    // The model takes the slot's place: its renderers get their GL objects first (once the
+    // render engine runs), then the old ones are released. False (nothing changed) for a free
+    // slot or a number outside 0-199.
+    bool ReplaceModel(int slot, Model model);
+    // The same for an instance slot.
+    bool ReplaceInstanceModel(int slot, InstanceModel model);
     // Releases every model's and instance model's GL objects (each shared renderer list once)
     // and empties both tables; the render engine's shutdown runs it while the context exists.
     void Clear();

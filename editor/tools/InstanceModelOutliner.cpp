@@ -1,0 +1,131 @@
+#include "editor/tools/InstanceModelOutliner.h"
+
+#include "editor/EditorOperations.h"
+#include "editor/dialogs/OpenFileDialog.h"
+#include "editor/tools/InstanceModelEditor.h"
+#include "editor/tools/MaterialEditor.h"
+#include "editor/tools/OutlinerRows.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/FileUtilities.h"
+#include "engine/graphics/assets/ModelManager.h"
+
+#include <imgui_internal.h>
+#include <string>
+
+namespace TolvekEditor
+{
+
+using TolvekEngine::ModelManager;
+
+namespace
+{
+void SetSourceFromDrop()
+{
+    std::string dropped;
+    if (!AcceptFilePayload(dropped))
+        return;
+    std::string name = dropped;
+    TolvekEngine::StripToFileName(name);
+    InstanceModelEditor::GetInstance().SetSource(dropped, name);
+}
+} // namespace
+
+void InstanceModelOutliner::Update()
+{
+    ModelManager& manager = ModelManager::GetInstance();
+    ImGui::Text("Instance Models");
+    ImGui::SameLine();
+    OutlinerFilter("Filter##instanceModelsfilter", mFilter);
+    ImGui::SameLine();
+    if (ImGui::Button("Add Model"))
+        InstanceModelEditor::OpenWindow(true);
+    ItemTooltip("Drag and drop model from below to add");
+    SetSourceFromDrop();
+
+    ImGui::Separator();
+    for (const TolvekEngine::InstanceModel& model : manager.mInstanceModels)
+    {
+        const std::string id = model.mId;
+        if (!mFilter.PassFilter(id.c_str()))
+            continue;
+        ImGui::Selectable(id.c_str(), false);
+        bool acted = false;
+        if (ImGui::BeginPopupContextItem(("model_action_" + id).c_str()))
+        {
+            if (ImGui::MenuItem("Edit##model"))
+            {
+                InstanceModelEditor& editor = InstanceModelEditor::GetInstance();
+                editor.mModelIndex = manager.GetInstanceModelIndex(id);
+                editor.mName = id;
+                editor.mSourcePath = model.mPath;
+                editor.mMaterialName = model.mMaterial;
+                editor.mReloadBuffers = true;
+                InstanceModelEditor::OpenWindow(false);
+                acted = true;
+            }
+            if (ImGui::MenuItem("Delete##model"))
+            {
+                manager.RemoveInstanceModel(manager.GetInstanceModelIndex(id));
+                acted = true;
+            }
+            ImGui::EndPopup();
+        }
+        // The list may have changed under the walk.
+        if (acted)
+            break;
+        IdDragSource(id);
+    }
+}
+
+void InstanceModelEditorWindow::Update()
+{
+    InstanceModelEditor& editor = InstanceModelEditor::GetInstance();
+    // The title bar is the window's last item until a widget is drawn.
+    SetSourceFromDrop();
+    if (editor.mReloadBuffers)
+    {
+        CopyToBuffer(mName, editor.mName);
+        CopyToBuffer(mPath, editor.mSourcePath);
+        CopyToBuffer(mMaterial, editor.mMaterialName);
+        editor.mReloadBuffers = false;
+    }
+    if (ImGui::InputText("Name##instance_model_editor_name", mName, sizeof(mName)))
+    {
+        editor.mName = mName;
+        editor.mReloadBuffers = true;
+    }
+    if (ImGui::InputText("Path##instance_model_editor_path", mPath, sizeof(mPath)))
+    {
+        editor.mSourcePath = mPath;
+        editor.mReloadBuffers = true;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Browse...##instance_model_editor_browse"))
+        RequestOpenFile(ImGui::GetItemID());
+    std::string chosen;
+    if (OpenFileDialog(ImGui::GetItemID(), chosen) == kFileChosen)
+    {
+        TolvekEngine::FileSystem::GetInstance().MakeRelative(chosen);
+        editor.mSourcePath = chosen;
+        CopyToBuffer(mPath, chosen);
+    }
+    if (ImGui::InputText("Material##instance_model_editor_path", mMaterial, sizeof(mMaterial)))
+    {
+        editor.mMaterialName = mMaterial;
+        editor.mReloadBuffers = true;
+    }
+
+    if (ImGui::Button("Add"))
+        editor.AddModel();
+    ImGui::SameLine();
+    if (ImGui::Button("Update"))
+        editor.UpdateModel();
+    ImGui::SameLine();
+    if (ImGui::Button("Close"))
+    {
+        editor.Clear();
+        mOpen = false;
+    }
+}
+
+} // namespace TolvekEditor

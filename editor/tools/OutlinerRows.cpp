@@ -1,0 +1,38 @@
+#include "editor/tools/OutlinerRows.h"
+
+namespace TolvekEditor
+{
+
+bool AcceptFilePayload(std::string& path)
+{
+    if (!ImGui::BeginDragDropTarget())
+        return false;
+    bool taken = false;
+    if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload("FILE"))
+    {
+        // The payload's text ends at its terminator or at its size, whichever comes first.
+        const char* data = static_cast<const char*>(payload->Data);
+        path.assign(data, strnlen(data, static_cast<std::size_t>(payload->DataSize)));
+        taken = true;
+    }
+    ImGui::EndDragDropTarget();
+    return taken;
+}
+
+void IdDragSource(const std::string& id)
+{
+    if (!ImGui::BeginDragDropSource())
+        return;
+    ImGui::SetDragDropPayload("FILE", id.c_str(), id.size() + 1);
+    ImGui::TextUnformatted(id.c_str());
+    ImGui::EndDragDropSource();
+}
+
+void OutlinerFilter(const char* label, ImGuiTextFilter& filter)
+{
+    ImGui::SetNextItemWidth(-150.0f);
+    if (ImGui::InputText(label, filter.InputBuf, IM_ARRAYSIZE(filter.InputBuf)))
+        filter.Build();
+}
+
+} // namespace TolvekEditor
