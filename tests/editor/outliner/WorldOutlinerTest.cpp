@@ -1,11 +1,11 @@
 #include "editor/CameraControl.h"
+#include "engine/core/Application.h"
 #include "engine/core/components/EntityNameComponent.h"
 #include "engine/core/components/LightComponent.h"
 #include "engine/core/components/ParticleComponent.h"
 #include "engine/core/components/PickingComponent.h"
 #include "engine/core/components/SelectedEntityComponent.h"
 #include "engine/core/components/Transform.h"
-#include "engine/core/Application.h"
 #include "engine/graphics/Camera.h"
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/systems/PhysicsSystem.h"
@@ -28,7 +28,6 @@ using Ids = std::vector<int>;
 class WorldOutlinerTest : public TolvekTest::EditorDriver
 {
 protected:
-
     static ECSEditorHandler& Handler() { return ECSEditorHandler::GetInstance(); }
     static Ids List() { return Handler().mEntities.View(); }
     static int Parent(int entity) { return Registry().GetEntityRecord(entity).mParent; }
@@ -264,8 +263,7 @@ TEST_F(WorldOutlinerTest, SavePrefabWritesTheLabelsFileAndReloadsItsInstances)
 
     MenuItem(0, "Save prefab");
     Frame();
-    EXPECT_TRUE(
-        std::filesystem::is_regular_file(folder / "Red_Cell.prefab"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "Red_Cell.prefab"));
     EXPECT_EQ(prefabs.mPaths["Red_Cell.prefab"], "Assets\\Archetypes\\Red_Cell.prefab");
     EXPECT_FLOAT_EQ(Registry().GetComponent<LightComponent>(e[1]).intensity, 7.0f)
         << "the instance takes the saved values";

@@ -118,13 +118,23 @@ protected:
             window->NavRectRel[0] = ImRect();
             Frame();
         }
-        ImRect rect = window->NavRectRel[0];
-        if (g.NavId != id || !g.NavIdIsAlive || rect.GetWidth() <= 0.0f)
+        if (g.NavId != id || !g.NavIdIsAlive || window->NavRectRel[0].GetWidth() <= 0.0f)
         {
             g.NavId = 0;
             return {};
         }
-        rect = ImGui::WindowRectRelToAbs(window, rect);
+        // Reaching an item out of view scrolls its window in the next frames; the rectangle
+        // is read once it stands still.
+        ImRect rect = ImGui::WindowRectRelToAbs(window, window->NavRectRel[0]);
+        for (int settle = 0; settle < 4 && g.NavId == id; ++settle)
+        {
+            Frame();
+            const ImRect now = ImGui::WindowRectRelToAbs(window, window->NavRectRel[0]);
+            const bool still = now.Min.x == rect.Min.x && now.Min.y == rect.Min.y;
+            rect = now;
+            if (still)
+                break;
+        }
         g.NavId = 0;
         return rect;
     }
@@ -180,8 +190,8 @@ protected:
         Frame();
         for (int i = 1; i <= steps; ++i)
         {
-            MoveTo(ImVec2(from.x + (to.x - from.x) * i / steps,
-                          from.y + (to.y - from.y) * i / steps));
+            MoveTo(
+                ImVec2(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps));
             Frame();
         }
         if (release)
