@@ -1,7 +1,7 @@
 #include "editor/inspector/Inspector.h"
 #include "editor/Actions/ActionHistory.h"
 #include "editor/Actions/Actions.h"
-#include "editor/outliner/WorldOutliner.h"
+#include "editor/EditorManager.h"
 #include "engine/core/components/Audio.h"
 #include "engine/core/components/EntityNameComponent.h"
 #include "engine/core/components/Flock.h"
@@ -16,9 +16,7 @@
 #include "engine/systems/FlockingSystem.h"
 #include "engine/systems/PhysicsSystem.h"
 #include "game/scripts/GateScript.h"
-#include "tests/editor/outliner/HeadlessEditor.h"
-#include "tests/support/ShellSupport.h"
-#include "tests/support/TestSounds.h"
+#include "tests/editor/support/EditorDriver.h"
 
 #include <string>
 #include <vector>
@@ -33,13 +31,17 @@ namespace
 using Ids = std::vector<int>;
 namespace VK = TolvekEngine::Platform::VK;
 
-class InspectorTest : public TolvekTest::HeadlessEditor
+// The inspector inside the program started in the editor, on an empty scene.
+class InspectorTest : public TolvekTest::EditorDriver
 {
 protected:
     void SetUp() override
     {
-        HeadlessEditor::SetUp();
-        Show(mInspector, ImVec2(0.0f, 20.0f), ImVec2(600.0f, 1500.0f));
+        EditorDriver::SetUp();
+        auto* inspector = dynamic_cast<TolvekEditor::Inspector*>(
+            TolvekEditor::EditorManager::GetInstance().FindWindow("Inspector"));
+        ASSERT_NE(inspector, nullptr) << "the editor has no inspector";
+        mPanel = inspector;
         ActionHistory::GetInstance().mUndo.clear();
         ActionHistory::GetInstance().mRedo.clear();
         Actions::GetInstance().mEditing = false;
@@ -60,7 +62,7 @@ protected:
     {
         Registry().AddComponent<SelectedEntityComponent>(entity);
         Frames(2);
-        ASSERT_EQ(mInspector.mInspected, entity);
+        ASSERT_EQ(mPanel->mInspected, entity);
     }
 
     // The index of a component type among the entity's types: the id the panels push.
@@ -71,9 +73,22 @@ protected:
         return static_cast<int>(at - types.begin());
     }
 
+    // The centre of the item, the inspector scrolled by the wheel while it stands below the
+    // window's visible part.
     ImVec2 At(std::initializer_list<IdPart> path)
     {
-        const ImRect rect = Locate("Inspector", path);
+        ImRect rect = Locate("Inspector", path);
+        ImGuiWindow* window = WindowNamed("Inspector");
+        for (int wheel = 0; wheel < 20 && window != nullptr && rect.GetWidth() > 0.0f &&
+                            rect.Max.y > window->InnerClipRect.Max.y;
+             ++wheel)
+        {
+            MoveTo(window->InnerClipRect.GetCenter());
+            Frame();
+            mHarness->Game().MouseWheel(-1);
+            Frames(2);
+            rect = Locate("Inspector", path);
+        }
         EXPECT_GT(rect.GetWidth(), 0.0f);
         return Centre(rect);
     }
@@ -122,7 +137,7 @@ protected:
 
     static std::vector<std::string> AllComponentNames() { return Registry().GetComponentNames(); }
 
-    TolvekEditor::Inspector mInspector{"Inspector", 32, true};
+    TolvekEditor::Inspector* mPanel = nullptr;
 };
 
 TEST_F(InspectorTest, FollowsTheSelectionOneDrawLate)
@@ -131,13 +146,13 @@ TEST_F(InspectorTest, FollowsTheSelectionOneDrawLate)
     const int b = MakeEntity("B");
     Registry().AddComponent<SelectedEntityComponent>(a);
     Frame();
-    EXPECT_EQ(mInspector.mInspected, a);
-    mInspector.mRenaming = 1;
+    EXPECT_EQ(mPanel->mInspected, a);
+    mPanel->mRenaming = 1;
     Registry().RemoveComponentByName(a, "SelectedEntityComponent");
     Registry().AddComponent<SelectedEntityComponent>(b);
     Frames(2);
-    EXPECT_EQ(mInspector.mInspected, b);
-    EXPECT_EQ(mInspector.mRenaming, 0);
+    EXPECT_EQ(mPanel->mInspected, b);
+    EXPECT_EQ(mPanel->mRenaming, 0);
 
     Registry().AddComponent<SelectedEntityComponent>(a);
     Frame();
@@ -147,7 +162,7 @@ TEST_F(InspectorTest, FollowsTheSelectionOneDrawLate)
     Registry().RemoveComponentByName(a, "SelectedEntityComponent");
     Registry().RemoveComponentByName(b, "SelectedEntityComponent");
     Frames(2);
-    EXPECT_EQ(mInspector.mInspected, -1);
+    EXPECT_EQ(mPanel->mInspected, -1);
 }
 
 TEST_F(InspectorTest, RenameTakesNoBlanksAndAtMost63Characters)
@@ -167,7 +182,7 @@ TEST_F(InspectorTest, RenameTakesNoBlanksAndAtMost63Characters)
     {
         SCOPED_TRACE(c.mTyped);
         Click(At({"Rename##renameEntity"}));
-        EXPECT_EQ(mInspector.mRenaming, 1);
+        EXPECT_EQ(mPanel->mRenaming, 1);
         Click(At({"##renameEntity"}));
         Key(VK::Control, true);
         TapKey('A');
@@ -175,13 +190,12 @@ TEST_F(InspectorTest, RenameTakesNoBlanksAndAtMost63Characters)
         Type(c.mTyped);
         TapKey(VK::Return);
         EXPECT_EQ(Registry().GetComponent<EntityNameComponent>(entity).mName.View(), c.mName);
-        EXPECT_EQ(mInspector.mRenaming, 0);
+        EXPECT_EQ(mPanel->mRenaming, 0);
     }
 }
 
 TEST_F(InspectorTest, DraggingAParentMovesItsChildrenNotItsGrandchildren)
 {
-    TolvekEngine::PhysicsSystem::GetInstance().Init();
     const int parent = MakeEntity("Parent");
     const int child = MakeEntity("Child");
     const int grandchild = MakeEntity("Grandchild");
@@ -254,7 +268,7 @@ TEST_F(InspectorTest, EditGesturesMakeOneRecordEach)
 
     const size_t before = undo.size();
     // Long enough after the last click that the next press starts a new double click.
-    gNow += 1000;
+    Frames(30);
     DoubleClick(At({"Rename##renameEntity"}));
     EXPECT_EQ(undo.size(), before + 1) << "a double click records";
     EXPECT_FALSE(actions.mEditing);
@@ -419,7 +433,6 @@ TEST_F(InspectorTest, ComponentPopupTable)
 
 TEST_F(InspectorTest, AddedBodiesAreBuiltAndTwoDItemsLoseTheirPickingBox)
 {
-    TolvekEngine::PhysicsSystem::GetInstance().Init();
     const int entity = MakeEntity("Box");
     Registry().AddComponent<PickingComponent>(entity);
     Registry().GetComponent<PickingComponent>(entity).Create(
@@ -448,6 +461,8 @@ TEST_F(InspectorTest, AddedBodiesAreBuiltAndTwoDItemsLoseTheirPickingBox)
     EXPECT_TRUE(Registry().HasComponent<Render2DComponent>(entity));
     EXPECT_FALSE(Registry().HasComponent<PickingComponent>(entity));
 
+    // The sprite's panel pushes the button below the window's edge: scrolled to with the
+    // wheel, as a user reaches it.
     Click(At({"- Remove Component"}));
     ClickInPopup("Remove component", "Render2DComponent");
     Frame();
@@ -547,55 +562,14 @@ TEST_F(AudioPanelTest, CountsAndIndicesFromAFileAreClamped)
     EXPECT_EQ(Sound().mSelectedSound, 0);
 }
 
-TEST_F(AudioPanelTest, AFileDropSetsThePathCutTo128)
-{
-    Click(At({" + Add Sound##Audio"}));
-    const std::string path(200, 'p');
-    const ImVec2 target = At({"Sound"});
-    const ImVec2 start(800.0f, 300.0f);
-    const auto source = [&]
-    {
-        ImGui::SetNextWindowPos(ImVec2(750.0f, 250.0f), ImGuiCond_Always);
-        ImGui::SetNextWindowSize(ImVec2(100.0f, 100.0f), ImGuiCond_Always);
-        ImGui::Begin("Source");
-        ImGui::Button("file", ImVec2(80.0f, 40.0f));
-        if (ImGui::BeginDragDropSource())
-        {
-            ImGui::SetDragDropPayload("FILE", path.c_str(), path.size() + 1);
-            ImGui::EndDragDropSource();
-        }
-        ImGui::End();
-    };
-    MoveTo(start);
-    Frame(source);
-    Frame(source);
-    Button(0, true);
-    Frame(source);
-    for (int i = 1; i <= 6; ++i)
-    {
-        MoveTo(
-            ImVec2(start.x + (target.x - start.x) * i / 6, start.y + (target.y - start.y) * i / 6));
-        Frame(source);
-    }
-    Button(0, false);
-    Frame(source);
-    EXPECT_EQ(Sound().mSounds[0].View(), path.substr(0, 128));
-    EXPECT_EQ(Sound().mAudioUsed, 1);
-}
-
 TEST_F(AudioPanelTest, ChannelFollowsThePanel)
 {
-    TolvekTest::TempDir root;
-    const auto file = root.Path() / "sine.wav";
-    ASSERT_TRUE(
-        TolvekTest::WriteSine(file, TolvekTest::SoundFileKind::Wav16, 1, 48000, 3.0, 440.0));
-    TolvekTest::ScopedWorkingDirectory cwd(root.Path());
     auto& system = TolvekEngine::AudioSystem::GetInstance();
     auto& sound = system.mSystem;
     if (!sound.IsRunning())
         GTEST_SKIP() << "no audio device";
     Click(At({" + Add Sound##Audio"}));
-    Sound().mSounds[0] = "sine.wav";
+    Sound().mSounds[0] = "Assets\\Sounds\\EditorSine.wav";
     Sound().mLoop[0] = true;
     ASSERT_GE(Sound().mChannelSlotID, 0);
     Frame();

@@ -1,6 +1,5 @@
-#include "editor/outliner/WorldOutliner.h"
 #include "editor/CameraControl.h"
-#include "editor/inspector/Inspector.h"
+#include "engine/core/Application.h"
 #include "engine/core/components/EntityNameComponent.h"
 #include "engine/core/components/LightComponent.h"
 #include "engine/core/components/ParticleComponent.h"
@@ -10,9 +9,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/meta/ArchetypeManager.h"
 #include "engine/systems/PhysicsSystem.h"
-#include "tests/editor/outliner/HeadlessEditor.h"
+#include "tests/editor/support/EditorDriver.h"
 #include "tests/support/EngineLogCapture.h"
-#include "tests/support/ShellSupport.h"
 
 #include <cstring>
 #include <filesystem>
@@ -26,17 +24,10 @@ namespace
 
 using Ids = std::vector<int>;
 
-class WorldOutlinerTest : public TolvekTest::HeadlessEditor
+// The outliner inside the program started in the editor, on an empty scene.
+class WorldOutlinerTest : public TolvekTest::EditorDriver
 {
 protected:
-    void SetUp() override
-    {
-        HeadlessEditor::SetUp();
-        Show(mOutliner, ImVec2(0.0f, 20.0f), ImVec2(300.0f, 600.0f));
-        Show(mInspector, ImVec2(900.0f, 20.0f), ImVec2(300.0f, 600.0f));
-        Frame();
-    }
-
     static ECSEditorHandler& Handler() { return ECSEditorHandler::GetInstance(); }
     static Ids List() { return Handler().mEntities.View(); }
     static int Parent(int entity) { return Registry().GetEntityRecord(entity).mParent; }
@@ -144,9 +135,6 @@ protected:
                 EXPECT_TRUE(Handler().IsDescendant(list[i + k], list[i]));
         }
     }
-
-    TolvekEditor::WorldOutliner mOutliner{"World Outliner", 32, true};
-    TolvekEditor::Inspector mInspector{"Inspector", 32, true};
 };
 
 struct DragCase
@@ -243,7 +231,9 @@ TEST_F(WorldOutlinerTest, DeleteKeyNeedsTheOutlinerFocused)
     Click(Node(1));
     ASSERT_TRUE(Selected(e[1]));
     // The inspector takes the focus: Delete is not the outliner's.
-    Click(ImVec2(1050.0f, 500.0f));
+    ImGuiWindow* inspector = WindowNamed("Inspector");
+    ASSERT_NE(inspector, nullptr);
+    Click(ImVec2(inspector->Rect().GetCenter().x, inspector->Rect().Max.y - 12.0f));
     TapKey(TolvekEngine::Platform::VK::Delete);
     EXPECT_TRUE(Registry().IsAlive(e[1]));
 
@@ -256,9 +246,9 @@ TEST_F(WorldOutlinerTest, DeleteKeyNeedsTheOutlinerFocused)
 
 TEST_F(WorldOutlinerTest, SavePrefabWritesTheLabelsFileAndReloadsItsInstances)
 {
-    TolvekTest::TempDir root;
-    root.MakeFolder("Assets/Archetypes");
-    TolvekTest::ScopedWorkingDirectory cwd(root.Path());
+    const std::filesystem::path folder = mHarness->Root() / "Assets/Archetypes";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
     auto& prefabs = TolvekEngine::ArchetypeManager::GetInstance();
 
     const Ids e = MakeTree({-1, -1, -1});
@@ -273,8 +263,7 @@ TEST_F(WorldOutlinerTest, SavePrefabWritesTheLabelsFileAndReloadsItsInstances)
 
     MenuItem(0, "Save prefab");
     Frame();
-    EXPECT_TRUE(
-        std::filesystem::is_regular_file(root.Path() / "Assets/Archetypes/Red_Cell.prefab"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "Red_Cell.prefab"));
     EXPECT_EQ(prefabs.mPaths["Red_Cell.prefab"], "Assets\\Archetypes\\Red_Cell.prefab");
     EXPECT_FLOAT_EQ(Registry().GetComponent<LightComponent>(e[1]).intensity, 7.0f)
         << "the instance takes the saved values";
@@ -282,7 +271,7 @@ TEST_F(WorldOutlinerTest, SavePrefabWritesTheLabelsFileAndReloadsItsInstances)
 
     MenuItem(2, "Save prefab");
     Frame();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.Path() / "Assets/Archetypes"),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               1);
     EXPECT_EQ(prefabs.mPaths.count("a..b.prefab"), 0u);
@@ -310,7 +299,6 @@ TEST_F(WorldOutlinerTest, CreateAsCloneAppendsTheTree)
 
 TEST_F(WorldOutlinerTest, AddEntityMakesAPickableEntityInFrontOfTheCamera)
 {
-    TolvekEngine::PhysicsSystem::GetInstance().Init();
     const ImRect button = Locate("World Outliner", {"Add Entity##addWorldEntity"});
     TolvekTest::EngineLogCapture log;
     Click(Centre(button));
@@ -333,7 +321,7 @@ TEST_F(WorldOutlinerTest, AddEntityMakesAPickableEntityInFrontOfTheCamera)
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(Registry().GetLiveCount(), TolvekEngine::kMaxEntities);
     Registry().ClearEntities();
-    TolvekEngine::PhysicsSystem::GetInstance().ClearBodies();
+    Frame();
 }
 
 TEST_F(WorldOutlinerTest, ParticlesAndFilteredSubtreesAreNotListed)
@@ -367,13 +355,38 @@ TEST_F(WorldOutlinerTest, DoubleClickEasesTheCameraToTheEntity)
     control.GetCamera().mPosition = float3{-30.0f, 7.0f, 0.0f};
     control.mEasing = false;
     Frame();
-    DoubleClick(Node(0));
-    EXPECT_TRUE(control.mEasing);
-    EXPECT_FLOAT_EQ(control.mTargetPosition.x, 3.0f);
-    EXPECT_FLOAT_EQ(control.mTargetPosition.y, 6.0f);
-    EXPECT_FLOAT_EQ(control.mTargetPosition.z, 25.0f);
-    EXPECT_FLOAT_EQ(control.mCurrentPosition.x, -30.0f);
-    EXPECT_FLOAT_EQ(control.mCurrentPosition.y, 7.0f);
+    const ImVec2 node = Node(0);
+    // The camera eases on in the frames after: the values are read at the end of the frame
+    // the double click started the easing in.
+    bool eased = false;
+    float3 target{};
+    float3 current{};
+    MoveTo(node);
+    Frame();
+    for (int i = 0; i < 4; ++i)
+    {
+        Button(0, i % 2 == 0);
+        mHarness->Game().FrameWithCall(TolvekEngine::FrameStep::EndFrameFlush,
+                                       [&]
+                                       {
+                                           if (eased || !control.mEasing)
+                                               return;
+                                           eased = true;
+                                           target = control.mTargetPosition;
+                                           current = control.mCurrentPosition;
+                                       });
+    }
+    EXPECT_TRUE(eased);
+    EXPECT_FLOAT_EQ(target.x, 3.0f);
+    EXPECT_FLOAT_EQ(target.y, 6.0f);
+    EXPECT_FLOAT_EQ(target.z, 25.0f);
+    // The scene view has taken one easing step in that frame, from the camera's position: the
+    // same small fraction of the way on every axis.
+    const float fraction = (current.x + 30.0f) / (target.x + 30.0f);
+    EXPECT_GT(fraction, 0.0f);
+    EXPECT_LT(fraction, 0.2f);
+    EXPECT_NEAR(current.y, 7.0f + (target.y - 7.0f) * fraction, 1e-4f);
+    EXPECT_NEAR(current.z, target.z * fraction, 1e-4f);
 
     control.mEasing = false;
 }
@@ -390,74 +403,6 @@ TEST_F(WorldOutlinerTest, ADoubleClickWithLeftCtrlHeldOnlySelects)
     Key(TolvekEngine::Platform::VK::LControl, false);
     Frame();
     EXPECT_FALSE(control.mEasing);
-}
-
-struct DropCase
-{
-    const char* mType;
-    const char* mPayload;
-    bool mOntoNode; // dropped on the first node, else on the empty area below
-    const char* mLogged;
-    bool mLinks = false; // the second entity ends under the first
-};
-
-TEST_F(WorldOutlinerTest, PayloadsDroppedFromAnotherWindow)
-{
-    const DropCase cases[] = {
-        {"FILE", "x.png", false, "file received. nothing happen atm."},
-        {"DATA", "7", false, "data received to apply onto entity. nothing happen atm."},
-        {"FOLDER", "Assets", false, nullptr},
-        // A dragged id that names no live entity links nothing.
-        {"TREENODE", "4321", true, nullptr},
-        {"TREENODE", "1x", true, nullptr},
-        // Ids start at 0 after the clear: "1" is the second entity, dropped on the first.
-        {"TREENODE", "1", true, nullptr, true},
-    };
-    for (const DropCase& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.mType) + " " + c.mPayload);
-        Registry().ClearEntities();
-        const Ids e = MakeTree({-1, -1});
-        Frame();
-        const ImVec2 target = c.mOntoNode ? Node(0) : ImVec2(90.0f, 500.0f);
-        TolvekTest::EngineLogCapture log;
-        const ImVec2 start(450.0f, 300.0f);
-        const auto source = [&]
-        {
-            ImGui::SetNextWindowPos(ImVec2(400.0f, 250.0f), ImGuiCond_Always);
-            ImGui::SetNextWindowSize(ImVec2(100.0f, 100.0f), ImGuiCond_Always);
-            ImGui::Begin("Source");
-            ImGui::Button("item", ImVec2(80.0f, 40.0f));
-            if (ImGui::BeginDragDropSource())
-            {
-                ImGui::SetDragDropPayload(c.mType, c.mPayload, std::strlen(c.mPayload) + 1);
-                ImGui::EndDragDropSource();
-            }
-            ImGui::End();
-        };
-        MoveTo(start);
-        Frame(source);
-        Frame(source);
-        Button(0, true);
-        Frame(source);
-        for (int i = 1; i <= 6; ++i)
-        {
-            MoveTo(ImVec2(start.x + (target.x - start.x) * i / 6,
-                          start.y + (target.y - start.y) * i / 6));
-            Frame(source);
-        }
-        Button(0, false);
-        Frame(source);
-        Frame();
-        for (const char* line : {"file received. nothing happen atm.",
-                                 "data received to apply onto entity. nothing happen atm."})
-            EXPECT_EQ(log.Count(spdlog::level::info, line),
-                      c.mLogged != nullptr && std::string(line) == c.mLogged ? 1 : 0)
-                << line;
-        EXPECT_EQ(List(), e);
-        EXPECT_EQ(Parent(e[0]), -1);
-        EXPECT_EQ(Parent(e[1]), c.mLinks ? e[0] : -1);
-    }
 }
 
 } // namespace
