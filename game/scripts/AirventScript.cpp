@@ -192,9 +192,8 @@ void AirventScript::UpdateSound(EntityRegistry* registry)
 
 void AirventScript::UpdatePush(EntityRegistry* registry)
 {
-    const int player = registry->GetTagId("Player");
-    const int tagIds[] = {player, registry->GetTagId("RBC"), registry->GetTagId("WBC"),
-                          registry->GetTagId("Platelet")};
+    const auto& tagIds = mCarriedTags.Ids(registry->mTagManager);
+    const int player = tagIds[0];
     // Tagged with one of the four and, for a cell, following the player.
     const auto carried = [&](int entity)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ecs/TagIdCache.h"
 #include "engine/meta/ReflectedTypes.h"
 
 namespace TolvekEngine
@@ -47,6 +48,9 @@ public:
     int mSpawnedEmitter = -1;
 
 private:
+    // The carried tags; the player's first.
+    TolvekEngine::TagIdCache<4> mCarriedTags{{"Player", "RBC", "WBC", "Platelet"}};
+
     void UpdateSound(TolvekEngine::EntityRegistry* registry);
     void UpdatePush(TolvekEngine::EntityRegistry* registry);
     // mFade as a share of mBaseVolume; a fade time of 0 or less jumps to the end.
