@@ -404,13 +404,10 @@ void RigidBody::SetWorldOrigin(const float3& origin)
     btTransform interpolation = body->getInterpolationWorldTransform();
     interpolation.setOrigin(ToBullet(origin));
     body->setInterpolationWorldTransform(interpolation);
-    if (body->getMotionState() != nullptr)
-    {
-        btTransform state;
-        body->getMotionState()->getWorldTransform(state);
-        state.setOrigin(ToBullet(origin));
-        body->getMotionState()->setWorldTransform(state);
-    }
+    // Create gives every body a btDefaultMotionState without a centre-of-mass offset, whose
+    // graphics transform is the state itself: moved in place, without the getter's inverse.
+    if (auto* state = static_cast<btDefaultMotionState*>(body->getMotionState()))
+        state->m_graphicsWorldTrans.setOrigin(ToBullet(origin));
 }
 
 bool RigidBody::GetCollisionFilter(int& group, int& mask) const
