@@ -577,9 +577,16 @@ void GhostObject::Remove()
 std::vector<int> GhostObject::GetOverlappingEntities() const
 {
     std::vector<int> entities;
+    GetOverlappingEntities(entities);
+    return entities;
+}
+
+void GhostObject::GetOverlappingEntities(std::vector<int>& entities) const
+{
+    entities.clear();
     const btGhostObject* ghost = OwnGhost();
     if (ghost == nullptr)
-        return entities;
+        return;
     const int count = ghost->getNumOverlappingObjects();
     entities.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -590,7 +597,6 @@ std::vector<int> GhostObject::GetOverlappingEntities() const
             (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0)
             entities.push_back(other->getUserIndex());
     }
-    return entities;
 }
 
 float3 GhostObject::GetOrigin() const

@@ -3,6 +3,8 @@
 #include "engine/core/ecs/TagIdCache.h"
 #include "engine/meta/ReflectedTypes.h"
 
+#include <vector>
+
 namespace TolvekEngine
 {
 class EntityRegistry;
@@ -50,6 +52,8 @@ public:
 private:
     // The carried tags; the player's first.
     TolvekEngine::TagIdCache<4> mCarriedTags{{"Player", "RBC", "WBC", "Platelet"}};
+    // A volume's overlaps; kept for its storage.
+    std::vector<int> mInside;
 
     void UpdateSound(TolvekEngine::EntityRegistry* registry);
     void UpdatePush(TolvekEngine::EntityRegistry* registry);

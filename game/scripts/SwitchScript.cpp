@@ -197,8 +197,8 @@ void SwitchScript::Update(EntityRegistry* registry)
         return;
 
     // 3. and 4. Count the red cells in the volume.
-    const std::vector<int> inside =
-        registry->GetComponent<GhostObject>(mOwner).GetOverlappingEntities();
+    std::vector<int>& inside = mInside;
+    registry->GetComponent<GhostObject>(mOwner).GetOverlappingEntities(inside);
     const auto& tagIds = mTagIds.Ids(registry->mTagManager);
     const int playerTag = tagIds[0];
     const int redTag = tagIds[1];

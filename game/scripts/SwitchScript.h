@@ -63,6 +63,8 @@ public:
 private:
     // The "Player" and "RBC" ids, looked up again only after a tag name is added.
     TolvekEngine::TagIdCache<2> mTagIds{{"Player", "RBC"}};
+    // The volume's overlaps of this frame; kept for its storage.
+    std::vector<int> mInside;
 
     // Every deployed red cell in the volume back to Follow, facing ahead.
     void Recall(TolvekEngine::EntityRegistry* registry);
