@@ -404,13 +404,10 @@ void RigidBody::SetWorldOrigin(const float3& origin)
     btTransform interpolation = body->getInterpolationWorldTransform();
     interpolation.setOrigin(ToBullet(origin));
     body->setInterpolationWorldTransform(interpolation);
-    if (body->getMotionState() != nullptr)
-    {
-        btTransform state;
-        body->getMotionState()->getWorldTransform(state);
-        state.setOrigin(ToBullet(origin));
-        body->getMotionState()->setWorldTransform(state);
-    }
+    // Create gives every body a btDefaultMotionState without a centre-of-mass offset, whose
+    // graphics transform is the state itself: moved in place, without the getter's inverse.
+    if (auto* state = static_cast<btDefaultMotionState*>(body->getMotionState()))
+        state->m_graphicsWorldTrans.setOrigin(ToBullet(origin));
 }
 
 bool RigidBody::GetCollisionFilter(int& group, int& mask) const
@@ -580,9 +577,16 @@ void GhostObject::Remove()
 std::vector<int> GhostObject::GetOverlappingEntities() const
 {
     std::vector<int> entities;
+    GetOverlappingEntities(entities);
+    return entities;
+}
+
+void GhostObject::GetOverlappingEntities(std::vector<int>& entities) const
+{
+    entities.clear();
     const btGhostObject* ghost = OwnGhost();
     if (ghost == nullptr)
-        return entities;
+        return;
     const int count = ghost->getNumOverlappingObjects();
     entities.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -593,7 +597,6 @@ std::vector<int> GhostObject::GetOverlappingEntities() const
             (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0)
             entities.push_back(other->getUserIndex());
     }
-    return entities;
 }
 
 float3 GhostObject::GetOrigin() const

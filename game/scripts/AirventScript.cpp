@@ -62,11 +62,18 @@ void EndEmitter(EntityRegistry* registry, int entity)
     component.lifeRemaining = 0.0f;
 }
 
+void Overlapping(EntityRegistry* registry, int entity, std::vector<int>& entities)
+{
+    entities.clear();
+    if (entity >= 0 && registry->HasComponent<GhostObject>(entity))
+        registry->GetComponent<GhostObject>(entity).GetOverlappingEntities(entities);
+}
+
 std::vector<int> Overlapping(EntityRegistry* registry, int entity)
 {
-    if (entity < 0 || !registry->HasComponent<GhostObject>(entity))
-        return {};
-    return registry->GetComponent<GhostObject>(entity).GetOverlappingEntities();
+    std::vector<int> entities;
+    Overlapping(registry, entity, entities);
+    return entities;
 }
 
 } // namespace
@@ -192,9 +199,8 @@ void AirventScript::UpdateSound(EntityRegistry* registry)
 
 void AirventScript::UpdatePush(EntityRegistry* registry)
 {
-    const int player = registry->GetTagId("Player");
-    const int tagIds[] = {player, registry->GetTagId("RBC"), registry->GetTagId("WBC"),
-                          registry->GetTagId("Platelet")};
+    const auto& tagIds = mCarriedTags.Ids(registry->mTagManager);
+    const int player = tagIds[0];
     // Tagged with one of the four and, for a cell, following the player.
     const auto carried = [&](int entity)
     {
@@ -211,7 +217,8 @@ void AirventScript::UpdatePush(EntityRegistry* registry)
     { return player != -1 && registry->GetComponent<Tags>(entity).mTagId == player; };
 
     // The column pushes.
-    for (const int entity : Overlapping(registry, mOwner))
+    Overlapping(registry, mOwner, mInside);
+    for (const int entity : mInside)
     {
         if (!registry->HasComponent<Tags>(entity) || !carried(entity) ||
             !registry->HasComponent<RigidBody>(entity))
@@ -224,7 +231,8 @@ void AirventScript::UpdatePush(EntityRegistry* registry)
     }
 
     // The top holds: bodies float there; airflow particles end there.
-    for (const int entity : Overlapping(registry, airventTop))
+    Overlapping(registry, airventTop, mInside);
+    for (const int entity : mInside)
     {
         if (!registry->HasComponent<Tags>(entity))
         {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/ecs/TagIdCache.h"
 #include "engine/meta/ReflectedTypes.h"
+
+#include <vector>
 
 namespace TolvekEngine
 {
@@ -47,6 +50,11 @@ public:
     int mSpawnedEmitter = -1;
 
 private:
+    // The carried tags; the player's first.
+    TolvekEngine::TagIdCache<4> mCarriedTags{{"Player", "RBC", "WBC", "Platelet"}};
+    // A volume's overlaps; kept for its storage.
+    std::vector<int> mInside;
+
     void UpdateSound(TolvekEngine::EntityRegistry* registry);
     void UpdatePush(TolvekEngine::EntityRegistry* registry);
     // mFade as a share of mBaseVolume; a fade time of 0 or less jumps to the end.

@@ -103,10 +103,9 @@ void PlatformScript::Update(EntityRegistry* registry)
     }
 }
 
-void PlatformScript::HoldRiders(EntityRegistry* registry, float vy) const
+void PlatformScript::HoldRiders(EntityRegistry* registry, float vy)
 {
-    const int tagIds[] = {registry->GetTagId("Player"), registry->GetTagId("Platelet"),
-                          registry->GetTagId("WBC"), registry->GetTagId("RBC")};
+    const auto& tagIds = mRiderTags.Ids(registry->mTagManager);
     const std::vector<int> inside =
         registry->GetComponent<GhostObject>(mOwner).GetOverlappingEntities();
     for (const int rider : inside)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ecs/TagIdCache.h"
 #include "engine/core/math/MathTypes.h"
 #include "engine/meta/ReflectedTypes.h"
 
@@ -41,7 +42,10 @@ public:
 private:
     // Every player or cell in the volume: bound to the platform unless it follows the player
     // or rides already, and given vy with its own horizontal velocity.
-    void HoldRiders(TolvekEngine::EntityRegistry* registry, float vy) const;
+    void HoldRiders(TolvekEngine::EntityRegistry* registry, float vy);
+
+    // The riders' tags.
+    TolvekEngine::TagIdCache<4> mRiderTags{{"Player", "Platelet", "WBC", "RBC"}};
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

@@ -197,10 +197,11 @@ void SwitchScript::Update(EntityRegistry* registry)
         return;
 
     // 3. and 4. Count the red cells in the volume.
-    const std::vector<int> inside =
-        registry->GetComponent<GhostObject>(mOwner).GetOverlappingEntities();
-    const int playerTag = registry->GetTagId("Player");
-    const int redTag = registry->GetTagId("RBC");
+    std::vector<int>& inside = mInside;
+    registry->GetComponent<GhostObject>(mOwner).GetOverlappingEntities(inside);
+    const auto& tagIds = mTagIds.Ids(registry->mTagManager);
+    const int playerTag = tagIds[0];
+    const int redTag = tagIds[1];
     unsigned count = 0;
     for (const int cell : inside)
     {
@@ -387,7 +388,7 @@ void SwitchScript::Recall(EntityRegistry* registry)
 {
     const std::vector<int> inside =
         registry->GetComponent<GhostObject>(mOwner).GetOverlappingEntities();
-    const int redTag = registry->GetTagId("RBC");
+    const int redTag = mTagIds.Ids(registry->mTagManager)[1];
     for (const int cell : inside)
     {
         if (!registry->HasComponent<Tags>(cell) || !HasTag(registry, cell, redTag) ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ecs/TagIdCache.h"
 #include "engine/core/math/MathTypes.h"
 #include "engine/core/strings/EnumString.h"
 #include "engine/meta/ReflectedTypes.h"
@@ -60,6 +61,11 @@ public:
     std::vector<float3> mTetherPoints;
 
 private:
+    // The "Player" and "RBC" ids, looked up again only after a tag name is added.
+    TolvekEngine::TagIdCache<2> mTagIds{{"Player", "RBC"}};
+    // The volume's overlaps of this frame; kept for its storage.
+    std::vector<int> mInside;
+
     // Every deployed red cell in the volume back to Follow, facing ahead.
     void Recall(TolvekEngine::EntityRegistry* registry);
     // Whether SwitchTether carries the script TargetType names (false for other kinds).

@@ -56,6 +56,9 @@ public:
     void Remove();
     // The entities of the solid bodies overlapping the ghost, as of the last broadphase update.
     std::vector<int> GetOverlappingEntities() const;
+    // The same entities into the caller's list, replacing what it held: for a caller that
+    // queries every frame and keeps the list's storage.
+    void GetOverlappingEntities(std::vector<int>& entities) const;
     // The shape's own box at the ghost's world transform; zero bounds without a ghost.
     GhostAabb GetAabb() const;
     // The ghost's world origin; OffSet alone without a ghost.

@@ -2,6 +2,8 @@
 
 #include "engine/core/components/Tags.h"
 
+#include <atomic>
+
 namespace TolvekEngine
 {
 
@@ -77,7 +79,14 @@ int TagManager::GetOrCreateTagId(std::string_view name)
     mIdsByName.emplace(std::string(name), id);
     mNamesById.emplace(id, std::string(name));
     mSets.try_emplace(id);
+    mNamesVersion = NextNamesVersion();
     return id;
+}
+
+uint64_t TagManager::NextNamesVersion()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 int TagManager::FindTagId(std::string_view name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -46,6 +47,9 @@ public:
     int GetOrCreateTagId(std::string_view name);
     // The name's id, or -1 for an unknown name; creates nothing.
     int FindTagId(std::string_view name) const;
+    // Changes whenever a name is added. No two name tables of the program share a value (a
+    // copy shares its source's names), so an id found while it held the value is current.
+    uint64_t NamesVersion() const { return mNamesVersion; }
     // The tag the entity is filed under, -1 when it is not filed.
     int GetTagOfEntity(int entity) const;
     // Position 0 of the tag's set, or -1 when the name is unknown or the set is empty.
@@ -84,6 +88,10 @@ public:
     std::string mUnknownName;
 
 private:
+    static uint64_t NextNamesVersion();
+
+    uint64_t mNamesVersion = NextNamesVersion();
+
     void File(Tags& value, int tagId, int entity);
 };
 

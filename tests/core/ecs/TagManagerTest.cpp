@@ -1,6 +1,7 @@
 #include "engine/core/ecs/TagManager.h"
 #include "engine/core/components/Tags.h"
 #include "engine/core/ecs/EntityRegistry.h"
+#include "engine/core/ecs/TagIdCache.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -236,4 +237,27 @@ TEST(TagSet, GrowsBeyondTheEntityBy200AndSwapRemoves)
     set.Add(9); // reuses the freed position
     EXPECT_EQ(set.mDense.size(), 3u);
     EXPECT_EQ(set.mDense[2], 9);
+}
+
+// A cached id follows the manager it is asked of: a name learnt later, a second manager with
+// other ids, and a copy that shares its source's names.
+TEST(TagIdCacheTest, FollowsNewNamesAndOtherManagers)
+{
+    TagManager first;
+    first.GetOrCreateTagId("RBC");
+    TolvekEngine::TagIdCache<2> cache{{"Player", "RBC"}};
+    EXPECT_EQ(cache.Ids(first)[0], -1);
+    EXPECT_EQ(cache.Ids(first)[1], 0);
+
+    const int player = first.GetOrCreateTagId("Player");
+    EXPECT_EQ(cache.Ids(first)[0], player);
+
+    TagManager second;
+    second.GetOrCreateTagId("Player");
+    EXPECT_EQ(cache.Ids(second)[0], 0);
+    EXPECT_EQ(cache.Ids(second)[1], -1);
+
+    const TagManager copy = first;
+    EXPECT_EQ(cache.Ids(copy)[0], player);
+    EXPECT_EQ(cache.Ids(copy)[1], 0);
 }
