@@ -49,12 +49,12 @@ public:
     // The copy spawned from the emitter entity's own component, ended with the vent; -1 none.
     int mSpawnedEmitter = -1;
 
-private:
     // The carried tags; the player's first.
     TolvekEngine::TagIdCache<4> mCarriedTags{{"Player", "RBC", "WBC", "Platelet"}};
     // A volume's overlaps; kept for its storage.
     std::vector<int> mInside;
 
+private:
     void UpdateSound(TolvekEngine::EntityRegistry* registry);
     void UpdatePush(TolvekEngine::EntityRegistry* registry);
     // mFade as a share of mBaseVolume; a fade time of 0 or less jumps to the end.

@@ -39,13 +39,13 @@ public:
     bool mMovingBack = false;
     bool mSwitchedOn = false;
 
+    // The riders' tags.
+    TolvekEngine::TagIdCache<4> mRiderTags{{"Player", "Platelet", "WBC", "RBC"}};
+
 private:
     // Every player or cell in the volume: bound to the platform unless it follows the player
     // or rides already, and given vy with its own horizontal velocity.
     void HoldRiders(TolvekEngine::EntityRegistry* registry, float vy);
-
-    // The riders' tags.
-    TolvekEngine::TagIdCache<4> mRiderTags{{"Player", "Platelet", "WBC", "RBC"}};
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

@@ -60,12 +60,12 @@ public:
     int SwitchTether = -1;
     std::vector<float3> mTetherPoints;
 
-private:
     // The "Player" and "RBC" ids, looked up again only after a tag name is added.
     TolvekEngine::TagIdCache<2> mTagIds{{"Player", "RBC"}};
     // The volume's overlaps of this frame; kept for its storage.
     std::vector<int> mInside;
 
+private:
     // Every deployed red cell in the volume back to Follow, facing ahead.
     void Recall(TolvekEngine::EntityRegistry* registry);
     // Whether SwitchTether carries the script TargetType names (false for other kinds).

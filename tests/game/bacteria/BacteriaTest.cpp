@@ -151,7 +151,9 @@ TEST_F(Bacteria, AClotWithTwoCellsBurstsInThe91stFrame)
             EXPECT_TRUE(H().SlotPlaying(clot, 0));
         }
         if (frame == 45)
+        {
             EXPECT_NEAR(GameHarness::Component<Transform>(clot)->mScale.x, 1.5f, 0.01f);
+        }
     }
     EXPECT_EQ(held, 2);
     EXPECT_EQ(burstFrame, 91) << "2/60 a frame must fall below 0";
