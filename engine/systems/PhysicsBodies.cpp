@@ -455,13 +455,7 @@ void RigidBody::SetNoContactResponse(bool on)
 
 float RigidBody::GetHalfHeight() const
 {
-    const btRigidBody* body = OwnBody();
-    if (body == nullptr)
-        return 0.0f;
-    const auto* shape = dynamic_cast<const btConvexInternalShape*>(body->getCollisionShape());
-    if (shape == nullptr)
-        return 0.0f;
-    return shape->getImplicitShapeDimensions().y() + shape->getMargin();
+    return GetShapeHalfExtents().y;
 }
 
 void RigidBody::ClearForces()
