@@ -1,12 +1,10 @@
 #include "engine/graphics/Texture.h"
 
-#include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/graphics/TextureUnits.h"
 #include "engine/graphics/assets/TextureFile.h"
 
 #include <glad/gl.h>
-#include <stb/stb_image.h>
 
 namespace TolvekEngine
 {
@@ -115,15 +113,9 @@ void Texture::LoadFromImage(const std::string& path)
     int height = 0;
     int channels = 0;
     std::vector<unsigned char> pixels;
-    unsigned char* decoded = stbi_load(ToNativePath(path).c_str(), &width, &height, &channels, 0);
-    if (!decoded)
-        TV_ENGINE_LOG()->error("ERROR::TEXTURE::IMAGE_DECODING_FAILED: {0} ({1})", path,
-                               stbi_failure_reason() ? stbi_failure_reason() : "");
-    else if (width > 0 && height > 0 && channels >= 1 && channels <= 4)
-        pixels.assign(decoded, decoded + static_cast<std::size_t>(width) *
-                                             static_cast<std::size_t>(height) *
-                                             static_cast<std::size_t>(channels));
-    stbi_image_free(decoded);
+    std::string reason;
+    if (!AssetHelper::DecodeImage(path, width, height, channels, pixels, reason))
+        TV_ENGINE_LOG()->error("ERROR::TEXTURE::IMAGE_DECODING_FAILED: {0} ({1})", path, reason);
     Upload2D(path, width, height, channels, pixels);
 }
 

@@ -1,8 +1,8 @@
 #include "engine/graphics/assets/TextureFile.h"
 
 #include "engine/core/FileSystem.h"
-#include "engine/core/Logger.h"
 #include "engine/core/FileUtilities.h"
+#include "engine/core/Logger.h"
 
 #include <stb/stb_image.h> // decoding of source images (PNG, JPEG, BMP, TGA, ...)
 
@@ -73,6 +73,35 @@ bool ConvertTexture(const std::string& path, std::string& out)
     return GenerateTextureFile(source, out);
 }
 
+bool DecodeImage(const std::string& sourcePath, int& width, int& height, int& channels,
+                 std::vector<unsigned char>& pixels, std::string& reason)
+{
+    int w = 0;
+    int h = 0;
+    int c = 0;
+    // 0 asks for the image's own channel count: grey, grey-alpha, RGB or RGBA.
+    unsigned char* decoded = stbi_load(ToNativePath(sourcePath).c_str(), &w, &h, &c, 0);
+    if (!decoded)
+    {
+        reason = stbi_failure_reason() ? stbi_failure_reason() : "";
+        return false;
+    }
+    std::uint64_t byteCount = 0;
+    if (w < 0 || h < 0 || c < 1 || c > 4 || !PixelByteCount(w, h, c, byteCount) ||
+        byteCount > std::string().max_size() - kHeaderSize)
+    {
+        stbi_image_free(decoded);
+        reason = "too large";
+        return false;
+    }
+    pixels.assign(decoded, decoded + static_cast<std::size_t>(byteCount));
+    stbi_image_free(decoded);
+    width = w;
+    height = h;
+    channels = c;
+    return true;
+}
+
 bool GenerateTextureFile(const std::string& sourcePath, const std::string& outputPath)
 {
     if (HasTextureExtension(sourcePath))
@@ -85,35 +114,27 @@ bool GenerateTextureFile(const std::string& sourcePath, const std::string& outpu
     int width = 0;
     int height = 0;
     int channels = 0;
-    // 0 asks for the image's own channel count: grey, grey-alpha, RGB or RGBA.
-    unsigned char* decoded =
-        stbi_load(ToNativePath(sourcePath).c_str(), &width, &height, &channels, 0);
-    if (!decoded)
+    std::vector<unsigned char> pixels;
+    std::string reason;
+    if (!DecodeImage(sourcePath, width, height, channels, pixels, reason))
     {
-        TV_ENGINE_LOG()->error(
-            "AssetHelper::GenerateTextureFile (UNABLE TO DECODE IMAGE): {0} ({1})", sourcePath,
-            stbi_failure_reason() ? stbi_failure_reason() : "");
-        return false;
-    }
-    std::uint64_t byteCount = 0;
-    if (width < 0 || height < 0 || channels < 1 || channels > 4 ||
-        !PixelByteCount(width, height, channels, byteCount) ||
-        byteCount > std::string().max_size() - kHeaderSize)
-    {
-        stbi_image_free(decoded);
-        TV_ENGINE_LOG()->error("AssetHelper::GenerateTextureFile (IMAGE TOO LARGE): {0}",
-                               sourcePath);
+        if (reason == "too large")
+            TV_ENGINE_LOG()->error("AssetHelper::GenerateTextureFile (IMAGE TOO LARGE): {0}",
+                                   sourcePath);
+        else
+            TV_ENGINE_LOG()->error(
+                "AssetHelper::GenerateTextureFile (UNABLE TO DECODE IMAGE): {0} ({1})", sourcePath,
+                reason);
         return false;
     }
 
     std::string file;
-    file.reserve(kHeaderSize + static_cast<std::size_t>(byteCount));
+    file.reserve(kHeaderSize + pixels.size());
     AppendLittleEndian<std::int32_t>(file, width);
     AppendLittleEndian<std::int32_t>(file, height);
     AppendLittleEndian<std::int32_t>(file, channels);
-    AppendLittleEndian<std::uint64_t>(file, byteCount);
-    file.append(reinterpret_cast<const char*>(decoded), static_cast<std::size_t>(byteCount));
-    stbi_image_free(decoded);
+    AppendLittleEndian<std::uint64_t>(file, pixels.size());
+    file.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
     return WriteFileWhole(outputPath, file);
 }
 

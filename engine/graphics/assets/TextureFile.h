@@ -15,6 +15,12 @@ namespace TolvekEngine::AssetHelper
 // (true when it was written). path and out may be the same string.
 bool ConvertTexture(const std::string& path, std::string& out);
 
+// Decodes the image sourcePath (any format the image decoder reads) into 8-bit interleaved
+// pixels, rows top first. False, with the outputs untouched, when it cannot be decoded or is
+// too large; reason then names why.
+bool DecodeImage(const std::string& sourcePath, int& width, int& height, int& channels,
+                 std::vector<unsigned char>& pixels, std::string& reason);
+
 // Decodes the image sourcePath and writes it whole as the texture file outputPath. False,
 // with nothing written, when the source is a texture file, cannot be decoded or the write
 // fails.
