@@ -27,7 +27,7 @@ TEST_F(EditorStartup, StartsStoppedWithTheCursorShownAndTheEditorStepAfterTheSce
     EXPECT_FALSE(start.mPlaying);
     EXPECT_TRUE(start.mCursorShown);
     // The initial scene was loaded, and no script's Init ran.
-    EXPECT_EQ(start.mSceneName, "MainMenu.scene");
+    EXPECT_EQ(start.mSceneName, "Empty.scene");
     EXPECT_TRUE(start.mInitPending);
 
     const auto steps = mHarness->Turn();

@@ -21,6 +21,11 @@ std::string HarnessSettings(const std::string& initialScene, int width, int heig
            initialScene + "\n";
 }
 
+std::filesystem::path EmptySceneFixture()
+{
+    return std::filesystem::path(TOLVEK_SOURCE_DIR) / "tests/fixtures/scenes" / kEmptySceneFile;
+}
+
 void AppHost::WriteSettings(const std::string& settings) const
 {
     mRoot.Write("Assets/Settings/Settings.ini", settings);
@@ -34,6 +39,17 @@ void AppHost::CopyFromSource(const std::string& relative) const
     std::filesystem::copy(from, to,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+}
+
+void AppHost::InstallEmptyScene() const
+{
+    const std::filesystem::path to = mRoot.Path() / "Assets/Scene" / kEmptySceneFile;
+    std::filesystem::create_directories(to.parent_path());
+    std::error_code error;
+    std::filesystem::copy_file(EmptySceneFixture(), to,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    EXPECT_FALSE(error) << "the empty scene " << EmptySceneFixture()
+                        << " not copied: " << error.message();
 }
 
 void AppHost::Start()

@@ -43,12 +43,20 @@ protected:
     // Copies a file or a whole folder of the source tree (relative to it, with '/') to the same
     // place below the root.
     void CopyFromSource(const std::string& relative) const;
+    // Copies the empty-scene fixture to "Assets/Scene/" + kEmptySceneFile below the root.
+    void InstallEmptyScene() const;
     // Fixed time steps, the focus declared, then the program's start-up from the root and its
     // first turn (which loads the initial scene). Fails the test when the start-up fails.
     void Start();
 
     TempDir mRoot;
 };
+
+// The scene the harnesses start in: an empty world in the written form, kept among the test
+// fixtures (tests/fixtures/scenes) so that no shipped scene has to stay empty for them.
+inline constexpr const char* kEmptySceneFile = "Empty.scene";
+// Where that fixture lies in the source tree.
+std::filesystem::path EmptySceneFixture();
 
 // The settings every harness starts from: a small window, no editor, no fullscreen; the initial
 // scene is appended.

@@ -13,7 +13,7 @@ const char* const kHarnessSettings = "Title Tolvek under test\n"
                                      "Editor 0\n"
                                      "FullScreen 0\n"
                                      "Console 0\n"
-                                     "InitialScene MainMenu.scene\n";
+                                     "InitialScene Empty.scene\n";
 
 AppHarness& AppHarness::Get()
 {
@@ -24,7 +24,7 @@ AppHarness& AppHarness::Get()
 AppHarness::AppHarness()
 {
     WriteSettings(kHarnessSettings);
-    CopyFromSource("Assets/Scene/MainMenu.scene");
+    InstallEmptyScene();
     // The render engine builds its programs from the shader folder at start-up.
     CopyFromSource("Assets/Shaders");
     Start();

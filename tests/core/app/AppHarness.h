@@ -1,6 +1,6 @@
 #pragma once
 
-// The started application the shell's tests drive: the program host with the main menu as its
+// The started application the shell's tests drive: the program host with the empty scene as its
 // initial scene and the shader folder. It is started once per test process.
 
 #include "tests/support/AppHost.h"

@@ -74,7 +74,7 @@ TEST_F(AppTest, TheWindowComesFromTheSettings)
     EXPECT_EQ(height, 720);
     EXPECT_NE(mHarness->App().mHglrc, nullptr);
     EXPECT_TRUE(TolvekEditor::GUITool::GetInstance().mPlaying);
-    EXPECT_EQ(mHarness->App().mSceneManager.mSceneName, "MainMenu.scene");
+    EXPECT_EQ(mHarness->App().mSceneManager.mSceneName, "Empty.scene");
 }
 
 TEST_F(AppTest, TheFrameRunsItsStepsInOrderForEveryPlayState)

@@ -30,9 +30,8 @@ struct CountingList final : TolvekTest::NullScriptList
 {
     TolvekTest::TempDir root;
     root.Write("Assets/Settings/Settings.ini", TolvekTest::kHarnessSettings);
-    root.Write("Assets/Scene/MainMenu.scene",
-               TolvekTest::ReadFile(std::filesystem::path(TOLVEK_SOURCE_DIR) /
-                                    "Assets/Scene/MainMenu.scene"));
+    root.Write(std::string("Assets/Scene/") + TolvekTest::kEmptySceneFile,
+               TolvekTest::ReadFile(TolvekTest::EmptySceneFixture()));
     std::filesystem::current_path(root.Path());
     TolvekTest::MessageBoxRecorder boxes;
     auto& app = TolvekApplication::GetInstance();
@@ -51,7 +50,7 @@ struct CountingList final : TolvekTest::NullScriptList
         if (frames == 1)
         {
             initsAfterFirst = counter->mInits;
-            app.mSceneManager.mNextScenePath = "Assets\\Scene\\MainMenu.scene";
+            app.mSceneManager.mNextScenePath = "Assets\\Scene\\Empty.scene";
             app.mSceneManager.mChangeScene = true;
         }
         else if (frames == 2)

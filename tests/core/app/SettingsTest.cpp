@@ -25,7 +25,7 @@ TEST(SettingsFile, KeysValuesAndTrimming)
                                      "\n"
                                      "\tWidth 1280\n"
                                      "   Height    720   \r\n"
-                                     "InitialScene MainMenu.scene\n"
+                                     "InitialScene Kovra_MainMenu.scene\n"
                                      "Lonely\n"
                                      "Width 1600\n"
                                      "title lower-case is another key\n"
@@ -33,7 +33,7 @@ TEST(SettingsFile, KeysValuesAndTrimming)
     EXPECT_EQ(SettingValue(values, "Title"), "My  Game") << "inner blanks stay";
     EXPECT_EQ(SettingValue(values, "Width"), "1600") << "a repeated key keeps its last value";
     EXPECT_EQ(SettingValue(values, "Height"), "720") << "CR LF line ends are accepted";
-    EXPECT_EQ(SettingValue(values, "InitialScene"), "MainMenu.scene");
+    EXPECT_EQ(SettingValue(values, "InitialScene"), "Kovra_MainMenu.scene");
     EXPECT_EQ(SettingValue(values, "Lonely"), "");
     EXPECT_TRUE(values.count("Lonely"));
     EXPECT_EQ(SettingValue(values, "title"), "lower-case is another key");

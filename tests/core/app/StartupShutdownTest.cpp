@@ -118,7 +118,7 @@ TEST(ApplicationSettings, OnlyEditorOneStartsTheEditorAndTheConsoleStaysOff)
 {
     TempDir root;
     root.Write("Assets/Settings/Settings.ini", TolvekTest::kHarnessSettings);
-    root.Write("Assets/Scene/MainMenu.scene", "{\"ECS\": {\"AllEntities\": []}}");
+    root.Write("Assets/Scene/Empty.scene", "{\"ECS\": {\"AllEntities\": []}}");
     root.Write("Assets/Scene/TMP_DEL_SCN.scene", "{}");
     std::filesystem::current_path(root.Path());
     MessageBoxRecorder boxes;
@@ -142,7 +142,7 @@ TEST(ApplicationSettings, OnlyEditorOneStartsTheEditorAndTheConsoleStaysOff)
     // The Destroy of the fourth turn shut down; that turn's frame still ran, no other did.
     bool ok = boxes.mCalls.empty() && frames == 4 && framesAfterShutdown == 0 && shutDown &&
               !app.mRunning;
-    ok = ok && ReadFile(root.Path() / kLastSettings) == LastSettingsOf("MainMenu.scene");
+    ok = ok && ReadFile(root.Path() / kLastSettings) == LastSettingsOf("Empty.scene");
     ok = ok && !std::filesystem::exists(root.Path() / "Assets/Scene/TMP_DEL_SCN.scene");
     std::fprintf(stderr, "frames %d, after shutdown %d\n", frames, framesAfterShutdown);
     std::filesystem::current_path("/");

@@ -210,7 +210,7 @@ TEST_F(AppTest, ADroppedSceneIsLoadedOnlyWhilePlayIsOff)
     // Playing: refused; nothing is requested and the scene stays.
     Platform::PushDroppedFiles({dropped.string()});
     mHarness->Turn();
-    EXPECT_EQ(app.mSceneManager.mSceneName, "MainMenu.scene");
+    EXPECT_EQ(app.mSceneManager.mSceneName, "Empty.scene");
 
     // Stopped: the dropped file, made root-relative, is requested and loaded by the next
     // frame; other kinds of file are ignored.
@@ -220,9 +220,9 @@ TEST_F(AppTest, ADroppedSceneIsLoadedOnlyWhilePlayIsOff)
     EXPECT_EQ(app.mSceneManager.mSceneName, "Dropped.scene");
 
     gui.mPlaying = true;
-    app.mSceneManager.mNextScenePath = "Assets\\Scene\\MainMenu.scene";
+    app.mSceneManager.mNextScenePath = "Assets\\Scene\\Empty.scene";
     app.mSceneManager.mChangeScene = true;
     mHarness->Turn();
-    EXPECT_EQ(app.mSceneManager.mSceneName, "MainMenu.scene");
+    EXPECT_EQ(app.mSceneManager.mSceneName, "Empty.scene");
     std::filesystem::remove(dropped);
 }

@@ -66,7 +66,7 @@ protected:
         Platform::SetFocusOverride(true);
         Platform::InjectPadState(std::nullopt);
         // Back to the initial scene, so that the next test starts from it.
-        Request("Assets\\Scene\\MainMenu.scene");
+        Request("Assets\\Scene\\Empty.scene");
         mHarness->Turn();
         AppTest::TearDown();
     }
@@ -140,7 +140,7 @@ TEST_F(SceneManagerTest, ChangeRequestedDuringAFrameHappensAtTheStartOfTheNext)
     App().RunTurn();
     App().mFrameStepObserver = nullptr;
     EXPECT_TRUE(Scenes().mChangeScene) << "nothing happens in the frame of the request";
-    EXPECT_EQ(Scenes().mSceneName, "MainMenu.scene");
+    EXPECT_EQ(Scenes().mSceneName, "Empty.scene");
     EXPECT_TRUE(SceneManagerLines(log, 0, log.Lines().size()).empty());
 
     const auto marks = TurnWithMarks(log);

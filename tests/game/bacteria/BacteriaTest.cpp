@@ -57,7 +57,7 @@ protected:
         // A slam's shake would run on into the next test's picture, and the content tests that
         // follow in this program read the world directly: both are left as the harness began.
         StopShake();
-        H().LoadScene("MainMenu.scene");
+        H().LoadScene(kEmptySceneFile);
         GameTest::TearDown();
     }
     static void StopShake()

@@ -27,7 +27,7 @@ class Harness : public GameTest
 
 TEST_F(Harness, APushedKeyIsPressedInExactlyOneFrame)
 {
-    ASSERT_TRUE(H().LoadScene("MainMenu.scene"));
+    ASSERT_TRUE(H().LoadScene(kEmptySceneFile));
     constexpr int kKey = 0x4B; // K
     auto& input = TolvekEngine::InputSystem::GetInstance();
     struct Seen

@@ -34,7 +34,7 @@ protected:
     // F2 from the main menu, as a player would skip to the first intermission.
     void EnterIntermission2()
     {
-        ASSERT_TRUE(H().LoadScene("MainMenu.scene"));
+        ASSERT_TRUE(H().LoadScene("Kovra_MainMenu.scene"));
         H().TapKey(VK::F2);
         ASSERT_EQ(CurrentScene(), kIntermission2);
     }

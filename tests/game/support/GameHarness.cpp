@@ -71,8 +71,9 @@ GameHarness::GameHarness()
     CopyFromSource("Assets");
     for (const std::string& file : gStartOptions.mRemove)
         std::filesystem::remove(Root() / file);
+    InstallEmptyScene();
     std::string settings =
-        HarnessSettings("MainMenu.scene", gStartOptions.mWidth, gStartOptions.mHeight);
+        HarnessSettings(kEmptySceneFile, gStartOptions.mWidth, gStartOptions.mHeight);
     if (gStartOptions.mEditor)
         settings.replace(settings.find("Editor 0"), 8, "Editor 1");
     WriteSettings(settings);

@@ -80,9 +80,9 @@ TEST_F(SceneFile, SectionsAreReadInTheirFixedOrderWhateverTheFileSays)
     EXPECT_EQ(SaveText(), fixture);
 }
 
-TEST_F(SceneFile, TheShippedMenuSceneIsAnEmptyWorldInTheWrittenForm)
+TEST_F(SceneFile, TheHarnessesEmptySceneIsAnEmptyWorldInTheWrittenForm)
 {
-    const std::string path = std::string(TOLVEK_SOURCE_DIR) + "/Assets/Scene/MainMenu.scene";
+    const std::string path = Fixture("Empty.scene");
     ASSERT_TRUE(Load(path));
     EXPECT_EQ(Registry().GetLiveCount(), 0);
     EXPECT_EQ(SaveText(), ReadFile(path));
