@@ -75,7 +75,8 @@ public:
     static void SetStartOptions(const StartOptions& options);
 
     // The harness of this process, started on the first call (initial scene kEmptySceneFile,
-    // the fixture beside the copied Assets). The working directory stays the root while a GameTest runs.
+    // the fixture installed beside the copied Assets). The working directory stays the root
+    // while a GameTest runs.
     static GameHarness& Get();
 
     // --- Frames ----------------------------------------------------------------------------
