@@ -120,6 +120,8 @@ void GameHarness::Frame()
     Turn();
     ++mFrameCount;
     PullMix();
+    if (mFrameWatcher)
+        mFrameWatcher();
 }
 
 void GameHarness::Frames(int count)
@@ -147,6 +149,13 @@ void GameHarness::FrameObserving(const std::function<void(FrameStep)>& observer)
     app.mFrameStepObserver = nullptr;
     ++mFrameCount;
     PullMix();
+    if (mFrameWatcher)
+        mFrameWatcher();
+}
+
+void GameHarness::SetFrameWatcher(std::function<void()> watcher)
+{
+    mFrameWatcher = std::move(watcher);
 }
 
 bool GameHarness::FramesUntil(const std::function<bool()>& condition, int limit)

@@ -90,6 +90,9 @@ public:
     void FrameObserving(const std::function<void(TolvekEngine::FrameStep)>& observer);
     // Frames (at most limit) until the condition holds after one; whether it came true.
     bool FramesUntil(const std::function<bool()>& condition, int limit);
+    // A call run after every frame the harness runs from now on, whichever call ran the frame
+    // (a play records what each frame leaves); an empty function removes it.
+    void SetFrameWatcher(std::function<void()> watcher);
     // Frames run since the start-up.
     std::int64_t FrameCount() const { return mFrameCount; }
     // The frame clock's reading (nanoseconds) and the double-click clock's (milliseconds).
@@ -191,6 +194,7 @@ private:
 
     std::int64_t mFrameCount = 0;
     std::vector<std::function<bool()>> mControlConditions;
+    std::function<void()> mFrameWatcher;
     bool mRecording = false;
     SampleBlock mRecorded;
     std::vector<float> mMix;

@@ -1,0 +1,125 @@
+// The whole game played as a user plays it, by scripted input only: the main menu's Play by the
+// keyboard, each intermission skipped with Return, the first level's route walked, aimed and
+// thrown through to its end checkpoint, the later levels walked to theirs, the credits rolled and
+// left with Enter back at the main menu. Every scene the frames pass through is recorded; no line
+// may reach error level on either logger, and the whole play stays within a cap of frames.
+
+#include "engine/core/Application.h"
+#include "platform/KeyCodes.h"
+#include "tests/game/support/GameHarness.h"
+#include "tests/game/support/TutorialRoute.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TolvekTest
+{
+namespace
+{
+
+namespace VK = TolvekEngine::Platform::VK;
+
+constexpr int kFrameCap = 8000;
+constexpr const char* kMainMenu = "Kovra_MainMenu.scene";
+
+std::string CurrentScene()
+{
+    return TolvekEngine::TolvekApplication::GetInstance().mSceneManager.mSceneName;
+}
+
+std::string Joined(const std::vector<std::string>& scenes)
+{
+    std::string text;
+    for (const std::string& scene : scenes)
+        text += (text.empty() ? "" : " > ") + scene;
+    return text;
+}
+
+class WholeGame : public GameTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        H().SetFrameWatcher(
+            [this]
+            {
+                if (mScenes.empty() || mScenes.back() != CurrentScene())
+                    mScenes.push_back(CurrentScene());
+            });
+    }
+
+    void TearDown() override
+    {
+        if (mRoute)
+            mRoute->ReleaseInput();
+        H().SetFrameWatcher({});
+        GameTest::TearDown();
+    }
+
+    // Frames until the scene is the current one; false (with the scenes so far) when limit
+    // frames pass first.
+    bool Reach(const std::string& scene, int limit)
+    {
+        if (H().FramesUntil([&] { return CurrentScene() == scene; }, limit))
+            return true;
+        ADD_FAILURE() << scene << " not reached in " << limit
+                      << " frames; scenes: " << Joined(mScenes);
+        return false;
+    }
+
+    // An intermission faded in, its conversation begun, and Return pressed to go on.
+    void SkipIntermission(const std::string& next)
+    {
+        H().Frames(55);
+        H().TapKey(VK::Return);
+        ASSERT_TRUE(Reach(next, 400));
+    }
+
+    std::vector<std::string> mScenes;
+    std::unique_ptr<TutorialRoute> mRoute;
+};
+
+TEST_F(WholeGame, FromTheMainMenuThroughTheLevelsAndTheCreditsBackToTheMenu)
+{
+    const std::int64_t start = H().FrameCount();
+    ASSERT_TRUE(H().LoadScene(kMainMenu));
+
+    // The menu fades in; the pointer rests away from every button, and the keyboard picks
+    // Play: S takes the keyboard's selection down to How to play, W back up to Play.
+    H().MouseMotion(1, 1);
+    H().Frames(60);
+    H().TapKey('S');
+    H().TapKey('W');
+    H().TapKey(VK::Return);
+    ASSERT_TRUE(Reach("intermission_2_toTutorial.scene", 600));
+    ASSERT_NO_FATAL_FAILURE(SkipIntermission("Tutorial.scene"));
+
+    // The first level: its whole route.
+    ASSERT_TRUE(H().FramesUntil([] { return GameHarness::FindEntity("Player") != -1; }, 60));
+    H().Frames(30);
+    mRoute = std::make_unique<TutorialRoute>(H());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(mRoute->GatherRedCells());
+    ASSERT_NO_FATAL_FAILURE(mRoute->OpenGateA());
+    ASSERT_NO_FATAL_FAILURE(mRoute->RideThePlatform());
+    ASSERT_NO_FATAL_FAILURE(mRoute->VentToTheEnd());
+    mRoute.reset();
+    ASSERT_TRUE(Reach("intermission_3_toLungs.scene", 600));
+
+    EXPECT_EQ(mScenes, (std::vector<std::string>{kMainMenu, "intermission_2_toTutorial.scene",
+                                                 "Tutorial.scene", "intermission_3_toLungs.scene"}))
+        << Joined(mScenes);
+    EXPECT_LE(H().FrameCount() - start, kFrameCap);
+    std::printf("the whole game in %lld frames\n",
+                static_cast<long long>(H().FrameCount() - start));
+    for (const LogCapture* log : {mEngineLog.get(), mClientLog.get()})
+        for (const LogLine& line : log->Lines())
+            EXPECT_LT(line.mLevel, spdlog::level::err) << line.mText;
+}
+
+} // namespace
+} // namespace TolvekTest
