@@ -17,6 +17,7 @@
 #include "game/scripts/BGMScript.h"
 #include "game/scripts/BrokenObjectScript.h"
 #include "game/scripts/CellBehaviourScript.h"
+#include "game/scripts/Effects.h"
 #include "game/scripts/SwitchScript.h"
 
 #include <algorithm>
@@ -33,15 +34,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kPulseGrowth = 1.2f;
 constexpr float kShakeTime = 5.0f;
 
-void SetScale(EntityRegistry& registry, int entity, float scale)
-{
-    if (!registry.HasComponent<Transform>(entity))
-        return;
-    Transform& transform = registry.GetComponent<Transform>(entity);
-    transform.mScale = float3{scale, scale, scale};
-    transform.mDirty = true;
-}
-
 void RequestTrack(EntityRegistry& registry, int bgm, int track)
 {
     if (bgm == -1)
@@ -56,23 +48,8 @@ void PlaySlot(EntityRegistry& registry, int entity, int slot)
         AudioSystem::GetInstance().PlaySlot(registry.GetComponent<Audio>(entity), slot);
 }
 
-EmitterComponent HitBurst()
-{
-    EmitterComponent burst;
-    burst.lifeTime = 0.9f;
-    burst.lifeRemaining = 0.9f;
-    burst.particleLifeTimeLow = 0.2f;
-    burst.particleLifeTimeHigh = 0.3f;
-    burst.spawnInterval = 1.0f;
-    burst.particleName = "cube";
-    burst.particleMaterialName = "WHITE_PBR";
-    burst.numOfParticlesPerInterval = 10;
-    burst.forceStr = 50.0f;
-    burst.particleScaleStart = 0.5f;
-    burst.particleScaleEnd = 0.5f;
-    burst.isSphere = true;
-    return burst;
-}
+// A hit's burst; the death's and the slam's differ only in count, force and size.
+constexpr BurstLook kHitBurst{"WHITE_PBR", 10, 0.2f, 0.3f, 50.0f, 0.5f, 0.5f};
 
 } // namespace
 
@@ -85,7 +62,7 @@ void BacteriaScript::Init(EntityRegistry* registry)
     mNextState = 1;
     mSize = static_cast<float>(health);
     const float scale = static_cast<float>(health) + 1.0f;
-    SetScale(*registry, mOwner, scale);
+    SetUniformScale(*registry, mOwner, scale);
     if (registry->HasComponent<RigidBody>(mOwner))
         registry->GetComponent<RigidBody>(mOwner).SetShapeScaling(float3{scale, scale, scale});
 }
@@ -180,7 +157,8 @@ void BacteriaScript::TakeHits(EntityRegistry& registry)
         mState = 4;
     // The bursts last: their adds may move this instance.
     for (const float3& at : hits)
-        TolvekEngine::ParticleSystem::GetInstance().SpawnEmitter(at, HitBurst(), float3{});
+        TolvekEngine::ParticleSystem::GetInstance().SpawnEmitter(at, SphereBurst(kHitBurst),
+                                                                 float3{});
 }
 
 void BacteriaScript::Resize(EntityRegistry& registry)
@@ -189,7 +167,7 @@ void BacteriaScript::Resize(EntityRegistry& registry)
     if (mShrinking && mSize > healthSize)
     {
         mSize -= kFrame;
-        SetScale(registry, mOwner, mSize + 1.0f);
+        SetUniformScale(registry, mOwner, mSize + 1.0f);
         if (registry.HasComponent<RigidBody>(mOwner) && mSize + 1.0f > 0.0f)
             registry.GetComponent<RigidBody>(mOwner).SetShapeScaling(
                 float3{mSize + 1.0f, mSize + 1.0f, mSize + 1.0f});
@@ -202,13 +180,13 @@ void BacteriaScript::Resize(EntityRegistry& registry)
             mPulseTimer -= kFrame;
         else if (mPulseUp)
         {
-            SetScale(registry, mOwner, mSize + 1.0f);
+            SetUniformScale(registry, mOwner, mSize + 1.0f);
             mPulseTimer = timebtwpulse;
             mPulseUp = false;
         }
         else
         {
-            SetScale(registry, mOwner, (mSize + 1.0f) * kPulseGrowth);
+            SetUniformScale(registry, mOwner, (mSize + 1.0f) * kPulseGrowth);
             mPulseTimer = pulsetime;
             mPulseUp = true;
         }
@@ -220,10 +198,10 @@ void BacteriaScript::Resize(EntityRegistry& registry)
     registry.DestroyEntityDeferred(owner);
     PlaySlot(registry, owner, 3);
     RequestTrack(registry, bgm, 0);
-    EmitterComponent burst = HitBurst();
-    burst.numOfParticlesPerInterval = 30;
-    burst.particleScaleStart = 0.7f;
-    burst.particleScaleEnd = 0.7f;
+    BurstLook look = kHitBurst;
+    look.mCount = 30;
+    look.mScaleStart = look.mScaleEnd = 0.7f;
+    const EmitterComponent burst = SphereBurst(look);
     const float3 at = registry.GetComponent<Transform>(owner).mPosition;
     TolvekEngine::ParticleSystem::GetInstance().SpawnEmitter(at, burst, float3{});
 }
@@ -277,7 +255,8 @@ void BacteriaScript::Slam(EntityRegistry* registry)
     if (mPlayerInArena)
     {
         PlaySlot(*registry, owner, 4);
-        TolvekEngine::PostProcessing& post = TolvekEngine::RenderEngine::GetInstance().mPostProcessing;
+        TolvekEngine::PostProcessing& post =
+            TolvekEngine::RenderEngine::GetInstance().mPostProcessing;
         post.mTime = kShakeTime;
         post.mShake = true;
         post.mPending = true;
@@ -311,10 +290,9 @@ void BacteriaScript::SpawnSlamEmitter(EntityRegistry* registry)
         particles.SpawnEmitter(at, registry->GetComponent<EmitterComponent>(mOwner), float3{});
         return;
     }
-    EmitterComponent burst = HitBurst();
-    burst.particleMaterialName = "cyanDecos";
-    burst.forceStr = 20.0f;
-    burst.particleScaleStart = 1.0f;
-    burst.particleScaleEnd = 1.0f;
-    particles.SpawnEmitter(at, burst, float3{});
+    BurstLook look = kHitBurst;
+    look.mMaterial = "cyanDecos";
+    look.mForce = 20.0f;
+    look.mScaleStart = look.mScaleEnd = 1.0f;
+    particles.SpawnEmitter(at, SphereBurst(look), float3{});
 }

@@ -15,6 +15,7 @@
 #include "engine/systems/NavMeshSystem.h"
 #include "game/scripts/BrokenObjectScript.h"
 #include "game/scripts/CellBehaviourScript.h"
+#include "game/scripts/Effects.h"
 
 #include <algorithm>
 
@@ -29,15 +30,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kDisableSimulation = 5;
 constexpr int kClotMaskBit = 64;
 
-void SetScale(EntityRegistry& registry, int entity, float scale)
-{
-    if (!registry.HasComponent<Transform>(entity))
-        return;
-    Transform& transform = registry.GetComponent<Transform>(entity);
-    transform.mScale = float3{scale, scale, scale};
-    transform.mDirty = true;
-}
-
 // One of the three cell tags, by id.
 bool IsCellTag(int tag, int red, int white, int platelet)
 {
@@ -50,7 +42,7 @@ void BloodClotScript::Init(EntityRegistry* registry)
 {
     if (registry == nullptr)
         return;
-    SetScale(*registry, mOwner, mHP);
+    SetUniformScale(*registry, mOwner, mHP);
     int group = 0;
     int mask = 0;
     if (!registry->HasComponent<RigidBody>(mOwner) ||
@@ -108,7 +100,7 @@ void BloodClotScript::Update(EntityRegistry* registry)
     if (hasAudio)
         audio.PlaySlot(registry->GetComponent<Audio>(mOwner), 0);
     mHP -= static_cast<float>(held) / 60.0f;
-    SetScale(*registry, mOwner, mHP);
+    SetUniformScale(*registry, mOwner, mHP);
     if (mHP < 0.0f)
         Burst(*registry, overlapping);
 }

@@ -20,6 +20,7 @@
 #include "engine/systems/NavMeshSystem.h"
 #include "engine/systems/ParticleSystem.h"
 #include "engine/systems/PhysicsSystem.h"
+#include "game/scripts/Effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -711,35 +712,21 @@ void CellBehaviourScript::SpawnLandingBurst(EntityRegistry* registry)
                                float3{});
         return;
     }
-    EmitterComponent burst;
-    burst.lifeTime = 0.9f;
-    burst.lifeRemaining = 0.9f;
-    burst.particleLifeTimeLow = 0.1f;
-    burst.particleLifeTimeHigh = 0.2f;
-    burst.spawnInterval = 1.0f;
-    burst.particleName = "cube";
-    burst.forceStr = 20.0f;
-    burst.particleScaleStart = 0.5f;
-    burst.particleScaleEnd = 0.01f;
-    burst.isSphere = true;
+    BurstLook look{"WHITE_PBR", 15, 0.1f, 0.2f, 20.0f, 0.5f, 0.01f};
     const std::string_view tag = TagOf(*registry, mOwner);
     if (tag == "Platelet")
     {
-        burst.particleMaterialName = "PURPLE_PBR";
-        burst.numOfParticlesPerInterval = 12;
+        look.mMaterial = "PURPLE_PBR";
+        look.mCount = 12;
     }
     else if (tag == "RBC")
     {
-        burst.particleMaterialName = "RED_PBR";
-        burst.numOfParticlesPerInterval = 10;
+        look.mMaterial = "RED_PBR";
+        look.mCount = 10;
     }
     else
-    {
-        burst.particleMaterialName = "WHITE_PBR";
-        burst.numOfParticlesPerInterval = 15;
         position.y -= 1.0f;
-    }
-    particles.SpawnEmitter(position, burst, float3{});
+    particles.SpawnEmitter(position, SphereBurst(look), float3{});
 }
 
 // ---------------------------------------------------------------------------------------------

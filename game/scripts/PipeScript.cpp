@@ -16,6 +16,7 @@
 #include "engine/systems/NavMeshSystem.h"
 #include "engine/systems/ParticleSystem.h"
 #include "game/scripts/CellBehaviourScript.h"
+#include "game/scripts/Effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -311,19 +312,7 @@ bool PipeScript::SpawnOneCell(EntityRegistry& registry)
 void PipeScript::SpawnBurst(EntityRegistry& registry)
 {
     const Transform& transform = registry.GetComponent<Transform>(mOwner);
-    EmitterComponent burst;
-    burst.lifeTime = 0.9f;
-    burst.lifeRemaining = 0.9f;
-    burst.particleLifeTimeLow = 0.2f;
-    burst.particleLifeTimeHigh = 0.4f;
-    burst.spawnInterval = 1.0f;
-    burst.particleName = "cube";
-    burst.particleMaterialName = "WHITE_PBR";
-    burst.numOfParticlesPerInterval = 10;
-    burst.forceStr = 50.0f;
-    burst.particleScaleStart = 0.5f;
-    burst.particleScaleEnd = 0.5f;
-    burst.isSphere = true;
+    const EmitterComponent burst = SphereBurst({"WHITE_PBR", 10, 0.2f, 0.4f, 50.0f, 0.5f, 0.5f});
     // SpawnEmitter copies its arguments before its adds.
     TolvekEngine::ParticleSystem::GetInstance().SpawnEmitter(transform.mPosition, burst,
                                                              transform.mRotation);

@@ -13,6 +13,8 @@
 #include "game/scripts/UI_MenuKeyboardControl.h"
 #include "game/scripts/UI_PauseMenuManager.h"
 
+#include <algorithm>
+
 using TolvekEngine::EntityRegistry;
 
 namespace
@@ -55,11 +57,14 @@ void UI_ButtonChangeScene::Init(EntityRegistry* registry)
 {
     if (registry == nullptr)
         return;
-    mScaleSnapshots[mOwner] = registry->GetComponent<Transform>(mOwner);
+    mScaleSnapshots.clear();
+    mScaleSnapshots.emplace_back(mOwner, registry->GetComponent<Transform>(mOwner));
     const auto& children = registry->GetEntityRecord(mOwner).mChildren;
-    mChildren = std::set<int>(children.begin(), children.end());
+    mChildren.assign(children.begin(), children.end());
+    std::sort(mChildren.begin(), mChildren.end());
+    mChildren.erase(std::unique(mChildren.begin(), mChildren.end()), mChildren.end());
     for (int child : mChildren)
-        mScaleSnapshots[child] = registry->GetComponent<Transform>(child);
+        mScaleSnapshots.emplace_back(child, registry->GetComponent<Transform>(child));
     mNormalAlpha = registry->GetComponent<Render2DComponent>(mOwner).mAlpha;
     mChanging = false;
     mPauseMenuManager = FindPauseMenuManager(*registry);
@@ -201,7 +206,7 @@ void UI_ButtonChangeScene::ScaleUp(EntityRegistry& registry)
         if (!registry.IsAlive(entity) || !registry.HasComponent<Transform>(entity))
             return;
         Transform& transform = registry.GetComponent<Transform>(entity);
-        const float3 saved = FollowResize(mScaleSnapshots[entity].mScale, transform.mScale);
+        const float3 saved = FollowResize(SnapshotScale(entity), transform.mScale);
         transform.mScale = float3{saved.x * kHighlightScale, saved.y * kHighlightScale, saved.z};
         transform.mDirty = true;
     };
@@ -217,12 +222,20 @@ void UI_ButtonChangeScene::ResetScale(EntityRegistry& registry)
         if (!registry.IsAlive(entity) || !registry.HasComponent<Transform>(entity))
             return;
         Transform& transform = registry.GetComponent<Transform>(entity);
-        transform.mScale = FollowResize(mScaleSnapshots[entity].mScale, transform.mScale);
+        transform.mScale = FollowResize(SnapshotScale(entity), transform.mScale);
         transform.mDirty = true;
     };
     reset(mOwner);
     for (int child : mChildren)
         reset(child);
+}
+
+float3& UI_ButtonChangeScene::SnapshotScale(int entity)
+{
+    for (auto& [recorded, transform] : mScaleSnapshots)
+        if (recorded == entity)
+            return transform.mScale;
+    return mScaleSnapshots.emplace_back(entity, Transform{}).second.mScale;
 }
 
 bool UI_ButtonChangeScene::KeyboardMode(EntityRegistry& registry) const

@@ -4,8 +4,8 @@
 #include "engine/core/strings/EnumString.h"
 #include "engine/meta/ReflectedTypes.h"
 
-#include <map>
-#include <set>
+#include <utility>
+#include <vector>
 
 namespace TolvekEngine
 {
@@ -53,9 +53,11 @@ struct UI_ButtonChangeScene
         });
     FixedString64 mSceneToChangeTo;
     float mNormalAlpha = 1.0f;
-    // The owner's and its children's transforms at Init; only their scale is used.
-    std::map<int, Transform> mScaleSnapshots;
-    std::set<int> mChildren;
+    // The owner's and its children's transforms at Init; only their scale is used. Vectors,
+    // not tree containers, keep the script standard-layout for its member list.
+    std::vector<std::pair<int, Transform>> mScaleSnapshots;
+    // The owner's children at Init, each once.
+    std::vector<int> mChildren;
     int mPauseMenuManager = -1;
     int mParent = -1;
     int mButtonIndex = -1;
@@ -69,6 +71,8 @@ private:
     // The owner and its children at 1.07 times their Init scale on x and y, or back at it.
     void ScaleUp(TolvekEngine::EntityRegistry& registry);
     void ResetScale(TolvekEngine::EntityRegistry& registry);
+    // The kept scale of the entity, recorded at Init; one not recorded starts at unit scale.
+    float3& SnapshotScale(int entity);
     // Whether the parent's keyboard selection drives this button.
     bool KeyboardMode(TolvekEngine::EntityRegistry& registry) const;
     void RestartSlot(TolvekEngine::EntityRegistry& registry, int slot);
