@@ -8,6 +8,7 @@
 #include "engine/core/components/TextComponent.h"
 #include "engine/core/components/Transform.h"
 #include "engine/systems/AudioSystem.h"
+#include "game/scripts/TutorialCameraScript.h"
 #include "game/scripts/UI_MenuKeyboardControl.h"
 #include "game/scripts/UI_PauseMenuManager.h"
 #include "platform/KeyCodes.h"
@@ -206,6 +207,12 @@ TEST_F(LevelPause, RestartConfirmedStartsTheLevelAgain)
     H().Frames(2);
     EXPECT_EQ(App().mSceneManager.mSceneName, "Tutorial.scene");
     EXPECT_FALSE(App().mSceneManager.mGamePaused);
+    // The level begins again with its opening; skipped, it leaves the player at the start.
+    auto* opening = GameHarness::Script<TutorialCameraScript>(E("TutorialCutscene"));
+    ASSERT_NE(opening, nullptr);
+    EXPECT_FALSE(opening->mFinished);
+    H().TapKey(VK::Space);
+    EXPECT_TRUE(opening->mFinished);
     const float3 again = GameHarness::Position(E("Player"));
     EXPECT_NEAR(again.x, start.x, 0.1f);
     EXPECT_NEAR(again.z, start.z, 0.1f);
