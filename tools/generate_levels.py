@@ -18,6 +18,11 @@ import json
 import math
 import os
 import struct
+import sys
+
+# The tool runs from the source tree (also under the tests): no bytecode is left beside it.
+sys.dont_write_bytecode = True
+import level_overlay  # noqa: E402  (it builds on this module's helpers)
 
 ARCHETYPES = os.path.join("Assets", "Archetypes")
 SCENES = os.path.join("Assets", "Scene")
@@ -336,7 +341,8 @@ def tutorial():
     open over the void. A step 2 high stands on it east of the start; a wall across z 14 to 15
     has a doorway from x -2 to 2 (room for a gate). The area past the wall (z 15 to 38) is left
     clear for the later sections: switches, a platform, a vent. Ids 0 to 14 are used; the HUD
-    takes 20 to 26, the mechanisms past the start 30 to 40 and the way out 60 to 69."""
+    takes 20 to 26, the mechanisms past the start 30 to 40, the way out 60 to 69 and the pause
+    overlay 200 to 259."""
     start = (0.0, 1.01, -8.0)
     entities = [
         block(0, "Floor", (-12, -1, -14), (12, 0, 38), "FLOOR_PBR"),
@@ -362,6 +368,7 @@ def tutorial():
     entities += tutorial_mechanisms(30)
     entities += tutorial_end(player_id=6)
     entities += tutorial_opening(first=120)
+    entities += level_overlay.pause_overlay(200, hud_id=20)
     return entities
 
 
@@ -652,6 +659,9 @@ def scene(entities, background=(0.12, 0.02, 0.04, 1.0)):
             if model not in builtin:
                 models.add(model)
             materials.add(record["RenderComponent"]["mMaterialName"])
+        # A sprite finds its material among the scene's: the file lists it as well.
+        if record.get("Render2DComponent", {}).get("mMaterialName"):
+            materials.add(record["Render2DComponent"]["mMaterialName"])
         for child in record.get("Child", []):
             walk(child)
 
