@@ -240,6 +240,14 @@ TEST_F(SkeletalAnimationTools, SaveAfterRenamingWritesTheFileReplacesTheAnimator
     EXPECT_EQ(window.mWorkingAnimator.mAnimatorID, "hero");
     ASSERT_TRUE(ClickInTab("Editor", "Loop?"));
     EXPECT_FALSE(window.mLoop);
+    ASSERT_GT(clips, 0u);
+    // The clip is "Armature|Action": the double click takes its first word.
+    TypeInTab("Editor", "Sequence##0", "stride");
+    // A double click turns the duration into a text field with its text selected.
+    TypeInTab("Editor", "Duration##0", "42");
+    TapKey(TolvekEngine::Platform::VK::Return);
+    EXPECT_EQ(window.mSequences[0].mName, "stride|Action");
+    EXPECT_FLOAT_EQ(window.mSequences[0].mDuration, 42.0f);
     // Nothing reaches the animation system before "Save".
     EXPECT_EQ(system.mSkeletalAnimators[index].mAnimatorID, "huesitos");
     ASSERT_TRUE(ClickInTab("Editor", "Save"));
@@ -252,7 +260,9 @@ TEST_F(SkeletalAnimationTools, SaveAfterRenamingWritesTheFileReplacesTheAnimator
     EXPECT_STREQ(animator["animatorID"].GetString(), "hero");
     EXPECT_TRUE(animator["mIsLooping"].IsFalse());
     EXPECT_STREQ(animator["modelPath"].GetString(), "Assets\\GameAssets\\Animations\\huesitos.sa");
-    EXPECT_EQ(animator["SequencesArray"].Size(), clips);
+    ASSERT_EQ(animator["SequencesArray"].Size(), clips);
+    EXPECT_STREQ(animator["SequencesArray"][0]["seqName"].GetString(), "stride|Action");
+    EXPECT_DOUBLE_EQ(animator["SequencesArray"][0]["seqDuration"].GetDouble(), 42.0);
     EXPECT_TRUE(TolvekEngine::Serializer::LoadAnimator("Assets\\Animators\\hero.animator"));
     TolvekEngine::AssetsLoader::GetInstance().LoadAll();
 
@@ -263,7 +273,8 @@ TEST_F(SkeletalAnimationTools, SaveAfterRenamingWritesTheFileReplacesTheAnimator
     EXPECT_EQ(replaced.mAnimatorType, 1);
     EXPECT_EQ(replaced.mAnimatorPath, "Assets\\Animators\\hero.animator");
     EXPECT_FALSE(replaced.mIsLooping);
-    EXPECT_EQ(replaced.mSequences.size(), clips);
+    ASSERT_EQ(replaced.mSequences.size(), clips);
+    EXPECT_EQ(replaced.mSequences[0].mName, "stride|Action");
     EXPECT_EQ(system.GetSkeletalAnimatorIndex("huesitos"), -1);
 
     EXPECT_EQ(window.mEditIndex, -1);
@@ -273,19 +284,26 @@ TEST_F(SkeletalAnimationTools, SaveAfterRenamingWritesTheFileReplacesTheAnimator
     EXPECT_GT(InTab("Editor", "hero").GetWidth(), 0.0f);
 }
 
-TEST_F(SkeletalAnimationTools, SaveUnderANameThatIsNoFileNameChangesNothing)
+TEST_F(SkeletalAnimationTools, SaveUnderANameThatIsNoFileNameOrIsTakenChangesNothing)
 {
     auto& window = Open();
     LoadAndAddAnimator();
     auto& system = AnimationSystem::GetInstance();
+    TolvekEngine::SkeletalAnimator other;
+    other.mAnimatorID = "t_other";
+    system.AddStaticSkeletalAnimator(other);
     const int32_t index = system.GetSkeletalAnimatorIndex("huesitos");
     ASSERT_TRUE(ClickTab("Editor"));
     ASSERT_TRUE(ClickInTab("Editor", "huesitos"));
-    window.mWorkingAnimator.mAnimatorID = "..";
-    ASSERT_TRUE(ClickInTab("Editor", "Save"));
-    EXPECT_EQ(system.mSkeletalAnimators[index].mAnimatorID, "huesitos");
-    EXPECT_EQ(window.mEditIndex, index);
-    EXPECT_TRUE(std::filesystem::is_empty(Animators()));
+    for (const char* id : {"..", "a\\b", "a/b", "", "t_other"})
+    {
+        window.mWorkingAnimator.mAnimatorID = id;
+        ASSERT_TRUE(ClickInTab("Editor", "Save"));
+        EXPECT_EQ(system.mSkeletalAnimators[index].mAnimatorID, "huesitos") << id;
+        EXPECT_EQ(window.mEditIndex, index) << id;
+        EXPECT_TRUE(std::filesystem::is_empty(Animators())) << id;
+    }
+    EXPECT_EQ(ConsoleCount(2, "SkeletalAnimationTabbed::Save (animator id exists: t_other)"), 1);
 }
 
 TEST_F(SkeletalAnimationTools, AnIdDroppedOnEditAnimatorSelectsItsAnimatorOrNothing)
