@@ -5,6 +5,9 @@
 // may reach error level on either logger, and the whole play stays within a cap of frames.
 
 #include "engine/core/Application.h"
+#include "game/scripts/GenericCutsceneScript.h"
+#include "game/scripts/TutorialCameraScript.h"
+#include "game/scripts/UI_MenuKeyboardControl.h"
 #include "platform/KeyCodes.h"
 #include "tests/game/support/GameHarness.h"
 #include "tests/game/support/TutorialRoute.h"
@@ -28,6 +31,29 @@ constexpr const char* kMainMenu = "Kovra_MainMenu.scene";
 std::string CurrentScene()
 {
     return TolvekEngine::TolvekApplication::GetInstance().mSceneManager.mSceneName;
+}
+
+TolvekEngine::SceneManager& Scenes()
+{
+    return TolvekEngine::TolvekApplication::GetInstance().mSceneManager;
+}
+
+// Whether every opening cutscene of the scene has handed control back.
+bool CutscenesOver()
+{
+    auto& registry = GameHarness::Registry();
+    for (int id = 0; id < TolvekEngine::kMaxEntities; ++id)
+    {
+        if (!registry.IsAlive(id))
+            continue;
+        if (registry.HasScript<TutorialCameraScript>(id) &&
+            !registry.GetScript<TutorialCameraScript>(id).mFinished)
+            return false;
+        if (registry.HasScript<GenericCutsceneScript>(id) &&
+            !registry.GetScript<GenericCutsceneScript>(id).mFinished)
+            return false;
+    }
+    return true;
 }
 
 std::string Joined(const std::vector<std::string>& scenes)
@@ -79,6 +105,37 @@ protected:
         ASSERT_TRUE(Reach(next, 400));
     }
 
+    // A level just entered: Space past its opening cutscene, then the player in control.
+    void SkipOpening()
+    {
+        ASSERT_FALSE(CutscenesOver()) << CurrentScene() << " opens with no cutscene";
+        H().TapKey(VK::Space);
+        ASSERT_TRUE(H().FramesUntil(CutscenesOver, 60)) << "Space did not end the cutscene";
+        ASSERT_TRUE(H().FramesUntil(
+            [] { return GameHarness::FindEntity("Player") != -1 && !Scenes().mGamePaused; }, 60));
+    }
+
+    // Escape pauses the level; the pause menu's Resume is picked by the keyboard (S turns
+    // keyboard selection on and moves down, W back up to Resume), and play goes on.
+    void PauseAndResume()
+    {
+        H().TapKey(VK::Escape);
+        ASSERT_TRUE(Scenes().mGamePaused) << "Escape did not pause";
+        // The pointer away from every button, so that none takes the selection over.
+        H().MouseMotion(1, 1);
+        H().Frame();
+        H().TapKey('S');
+        H().TapKey('W');
+        const int menu = GameHarness::FindEntity("PauseMenu");
+        const auto* control = GameHarness::Script<UI_MenuKeyboardControl>(menu);
+        ASSERT_NE(control, nullptr) << "no pause menu";
+        EXPECT_EQ(control->mCurrentIndex, 0) << "Resume selected";
+        EXPECT_TRUE(Scenes().mGamePaused) << "still paused while the menu is walked";
+        H().TapKey(VK::Return);
+        H().Frame();
+        ASSERT_FALSE(Scenes().mGamePaused) << "Resume did not play on";
+    }
+
     std::vector<std::string> mScenes;
     std::unique_ptr<TutorialRoute> mRoute;
 };
@@ -98,12 +155,13 @@ TEST_F(WholeGame, FromTheMainMenuThroughTheLevelsAndTheCreditsBackToTheMenu)
     ASSERT_TRUE(Reach("intermission_2_toTutorial.scene", 600));
     ASSERT_NO_FATAL_FAILURE(SkipIntermission("Tutorial.scene"));
 
-    // The first level: its whole route.
-    ASSERT_TRUE(H().FramesUntil([] { return GameHarness::FindEntity("Player") != -1; }, 60));
+    // The first level: past its cutscene, its whole route, with one pause on the way.
+    ASSERT_NO_FATAL_FAILURE(SkipOpening());
     H().Frames(30);
     mRoute = std::make_unique<TutorialRoute>(H());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(mRoute->GatherRedCells());
+    ASSERT_NO_FATAL_FAILURE(PauseAndResume());
     ASSERT_NO_FATAL_FAILURE(mRoute->OpenGateA());
     ASSERT_NO_FATAL_FAILURE(mRoute->RideThePlatform());
     ASSERT_NO_FATAL_FAILURE(mRoute->VentToTheEnd());
