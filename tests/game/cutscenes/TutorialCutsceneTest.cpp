@@ -97,8 +97,12 @@ TEST_F(TutorialCutscene, ShotsInOrderThenTheFlightFollowedToTheGoalThenControl)
         SCOPED_TRACE(i);
         ASSERT_TRUE(H().FramesUntil([&] { return Cameras().mActiveCamera == shots[i]; }, 240));
         const float3 from = GameHarness::Position(shots[i]);
+        const std::int64_t started = H().FrameCount();
         ASSERT_TRUE(H().FramesUntil(
             [&] { return GameHarness::Script<CameraMovementScript>(shots[i])->mFinished; }, 240));
+        // Each shot lasts its path's time on the frame clock, whatever played before it.
+        const float seconds = Cameras().mPaths[static_cast<std::size_t>(i)][0].mDuration;
+        EXPECT_NEAR(static_cast<float>(H().FrameCount() - started), seconds * 60.0f, 3.0f);
         EXPECT_GT(Across(GameHarness::Position(shots[i]), from), 2.0f)
             << "the shot moved its camera";
         EXPECT_TRUE(Player().mFrozen);
