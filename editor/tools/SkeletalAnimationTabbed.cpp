@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <imgui_internal.h>
-#include <cstring>
 
 namespace TolvekEditor
 {

@@ -449,14 +449,15 @@ protected:
     void SetUp() override
     {
         SceneViewTest::SetUp();
+        // A crate of an earlier test goes first: its removal deletes the file.
+        auto& manager = MaterialManager::GetInstance();
+        if (const int old = manager.GetMaterialIndex("crate"); old != -1)
+            manager.RemoveMaterial(old);
         const auto folder = mHarness->Root() / "Assets/GameAssets/Materials";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "crate.material", std::ios::binary) << R"({"Material": "PBRMaterial",
  "Structure": {"id": "crate", "mAlbedo": {"x": 0.0, "y": 0.0, "z": 1.0}, "mMetallic": 0.0,
  "mRoughness": 0.5, "mAo": 1.0}})";
-        auto& manager = MaterialManager::GetInstance();
-        if (const int old = manager.GetMaterialIndex("crate"); old != -1)
-            manager.RemoveMaterial(old);
         ASSERT_TRUE(manager.LoadMaterial("Assets\\GameAssets\\Materials\\crate.material"));
         AddCube(kCube, "crate");
         mHarness->Turns(2);
@@ -464,7 +465,8 @@ protected:
     void TearDown() override
     {
         MaterialEditor::GetInstance().Reset();
-        TolvekEditor::EditorManager::GetInstance().FindWindow("MaterialEditorWindow")->mOpen = false;
+        TolvekEditor::EditorManager::GetInstance().FindWindow("MaterialEditorWindow")->mOpen =
+            false;
         auto& manager = MaterialManager::GetInstance();
         if (const int slot = manager.GetMaterialIndex("crate"); slot != -1)
             manager.RemoveMaterial(slot);
@@ -540,7 +542,8 @@ TEST_F(MaterialInSceneView, AnAlbedoEditShowsInTheSceneViewAtOnce)
     const auto saved = ReadAll(file);
     EXPECT_TRUE(PixelNear(CubePixel(), 0, 0, 255));
 
-    MaterialEditor::GetInstance().SelectMaterial(manager.GetMaterial(manager.GetMaterialIndex("crate")));
+    MaterialEditor::GetInstance().SelectMaterial(
+        manager.GetMaterial(manager.GetMaterialIndex("crate")));
     MaterialEditor::OpenWindow();
     mHarness->Turn();
     // Beside the scene view, so that the cube stays in sight.

@@ -67,7 +67,10 @@ protected:
         EditorDriver::TearDown();
     }
 
-    static TolvekEditor::EditorManager& Editor() { return TolvekEditor::EditorManager::GetInstance(); }
+    static TolvekEditor::EditorManager& Editor()
+    {
+        return TolvekEditor::EditorManager::GetInstance();
+    }
     std::filesystem::path Models() { return mHarness->Root() / "Assets/GameAssets/Animations"; }
     std::filesystem::path Animators() { return mHarness->Root() / "Assets/Animators"; }
 
@@ -194,8 +197,8 @@ TEST_F(SkeletalAnimationTools, LoadModelWritesAReadableFileFilesTheModelOnceAndA
     const auto file = Models() / "huesitos.sa";
     ASSERT_TRUE(std::filesystem::exists(file));
     TolvekEngine::SkeletalModel read;
-    ASSERT_TRUE(
-        TolvekEngine::AssetHelper::LoadSkeletalModel("Assets\\GameAssets\\Animations\\huesitos.sa", read));
+    ASSERT_TRUE(TolvekEngine::AssetHelper::LoadSkeletalModel(
+        "Assets\\GameAssets\\Animations\\huesitos.sa", read));
     EXPECT_EQ(read.mName, "huesitos");
     EXPECT_FALSE(read.mRenderers.empty());
     auto& system = AnimationSystem::GetInstance();
@@ -320,12 +323,14 @@ TEST_F(SkeletalAnimationTools, AnIdDroppedOnEditAnimatorSelectsItsAnimatorOrNoth
     DragFromTo(*mHarness, Centre(row), Centre(edit));
     Frame();
     EXPECT_EQ(SelectedTab(), TabId("Editor"));
-    EXPECT_EQ(window.mEditIndex, AnimationSystem::GetInstance().GetSkeletalAnimatorIndex("huesitos"));
+    EXPECT_EQ(window.mEditIndex,
+              AnimationSystem::GetInstance().GetSkeletalAnimatorIndex("huesitos"));
     EXPECT_EQ(window.mWorkingAnimator.mAnimatorID, "huesitos");
 
     // A file of the content browser carries its path, which names no animator.
     std::ofstream(mHarness->Root() / "t_unknown.txt") << "x";
-    auto* browser = dynamic_cast<TolvekEditor::ContentBrowser*>(Editor().FindWindow("ContentBrowser"));
+    auto* browser =
+        dynamic_cast<TolvekEditor::ContentBrowser*>(Editor().FindWindow("ContentBrowser"));
     ASSERT_NE(browser, nullptr);
     browser->mRefresh = true;
     ASSERT_TRUE(ClickTab("Outliner"));
@@ -362,6 +367,24 @@ TEST_F(SkeletalAnimationTools, ABrowsedModelOutsideTheFolderIsCopiedUnderItsOwnN
     ChooseInDialog({"Assets", "GameAssets", "Animations"}, "huesitos.fbx");
     EXPECT_EQ(window.mLoadedModels.count("huesitos"), 1u);
     EXPECT_EQ(window.mModelFiles.size(), 2u);
+}
+
+TEST_F(SkeletalAnimationTools, ABrowsedModelThatCannotBeCopiedIsLoggedAndFilesNothing)
+{
+    std::filesystem::create_directories(mHarness->Root() / "Imports");
+    std::filesystem::copy_file(kSource, mHarness->Root() / "Imports/t_walker.fbx");
+    auto& window = Open();
+    // A plain file standing where the model folder should be: nothing can be written below it.
+    std::filesystem::remove_all(Models());
+    std::ofstream(Models()) << "not a folder";
+    const auto models = AnimationSystem::GetInstance().mSkeletalModels.size();
+    ASSERT_TRUE(ClickTab("Load"));
+    ASSERT_TRUE(ClickInTab("Load", "Browse..."));
+    ChooseInDialog({"Imports"}, "t_walker.fbx");
+    EXPECT_EQ(ConsoleCount(2, "[LOAD_MODEL_ANIMATOR_EDITOR] File not copied!"), 1);
+    EXPECT_EQ(window.mModelFiles.count("t_walker.fbx"), 0u);
+    EXPECT_EQ(AnimationSystem::GetInstance().mSkeletalModels.size(), models);
+    std::filesystem::remove(Models());
 }
 
 TEST_F(SkeletalAnimationTools, ButtonsWithoutASelectionDoNothing)
@@ -435,7 +458,8 @@ TEST_F(SkeletalAnimationTools, ATruncatedModelFileIsRefusedByItsReader)
     ASSERT_TRUE(window.LoadModel("huesitos.fbx", "Assets\\GameAssets\\Animations\\huesitos.fbx"));
     const std::string bytes = ReadAll(Models() / "huesitos.sa");
     ASSERT_GT(bytes.size(), 64u);
-    for (const std::size_t size : {std::size_t{0}, std::size_t{10}, bytes.size() / 2, bytes.size() - 1})
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{10}, bytes.size() / 2, bytes.size() - 1})
     {
         std::ofstream(Models() / "t_cut.sa", std::ios::binary) << bytes.substr(0, size);
         TolvekEngine::SkeletalModel model;
