@@ -5,15 +5,16 @@
 // may reach error level on either logger, and the whole play stays within a cap of frames.
 
 #include "engine/core/Application.h"
+#include "game/scripts/CreditScript.h"
 #include "game/scripts/GenericCutsceneScript.h"
 #include "game/scripts/TutorialCameraScript.h"
+#include "game/scripts/UI_ChangeScene.h"
 #include "game/scripts/UI_MenuKeyboardControl.h"
 #include "platform/KeyCodes.h"
 #include "tests/game/support/GameHarness.h"
-#include "tests/game/support/TutorialRoute.h"
+#include "tests/game/support/LevelRoute.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,22 @@ protected:
             [] { return GameHarness::FindEntity("Player") != -1 && !Scenes().mGamePaused; }, 60));
     }
 
+    // A short level just entered: past its opening, the cells onto its switch, through the gate
+    // and into the checkpoint, which leads to the next scene.
+    void PlayShortLevel(const std::string& next)
+    {
+        SCOPED_TRACE(CurrentScene());
+        ASSERT_NO_FATAL_FAILURE(SkipOpening());
+        mRoute = std::make_unique<LevelRoute>(H());
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(mRoute->GatherRedCells());
+        ASSERT_NO_FATAL_FAILURE(mRoute->OpenGateA());
+        ASSERT_NO_FATAL_FAILURE(mRoute->ThroughTheGate());
+        ASSERT_NO_FATAL_FAILURE(mRoute->WalkInto("LevelEnd"));
+        mRoute.reset();
+        ASSERT_TRUE(Reach(next, 600));
+    }
+
     // Escape pauses the level; the pause menu's Resume is picked by the keyboard (S turns
     // keyboard selection on and moves down, W back up to Resume), and play goes on.
     void PauseAndResume()
@@ -136,8 +153,28 @@ protected:
         ASSERT_FALSE(Scenes().mGamePaused) << "Resume did not play on";
     }
 
+    // The credits roll, sped up by Space held, until their last line is on screen; Enter, which
+    // that line waits for, leaves before the roll would end by itself.
+    void RollCreditsAndLeave()
+    {
+        const int last = GameHarness::FindEntity("LastLine");
+        const auto* leave = GameHarness::Script<UI_ChangeScene>(last);
+        ASSERT_NE(leave, nullptr) << "the credits have no last line to leave from";
+        H().Frames(30);
+        H().KeyDown(VK::Space);
+        const bool shown = H().FramesUntil(
+            [&] { return GameHarness::Position(last).y > H().App().mHeight * 0.25f; }, 2000);
+        H().KeyUp(VK::Space);
+        H().Frame();
+        ASSERT_TRUE(shown) << "the last line never came up: at " << GameHarness::Position(last).y;
+        ASSERT_FALSE(leave->mAutoChangeScene) << "the roll ended before Enter";
+        H().TapKey(VK::Return);
+        EXPECT_TRUE(leave->mChanging) << "Enter did not start the way back";
+        ASSERT_TRUE(Reach(kMainMenu, 400));
+    }
+
     std::vector<std::string> mScenes;
-    std::unique_ptr<TutorialRoute> mRoute;
+    std::unique_ptr<LevelRoute> mRoute;
 };
 
 TEST_F(WholeGame, FromTheMainMenuThroughTheLevelsAndTheCreditsBackToTheMenu)
@@ -158,22 +195,34 @@ TEST_F(WholeGame, FromTheMainMenuThroughTheLevelsAndTheCreditsBackToTheMenu)
     // The first level: past its cutscene, its whole route, with one pause on the way.
     ASSERT_NO_FATAL_FAILURE(SkipOpening());
     H().Frames(30);
-    mRoute = std::make_unique<TutorialRoute>(H());
+    mRoute = std::make_unique<LevelRoute>(H());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(mRoute->GatherRedCells());
     ASSERT_NO_FATAL_FAILURE(PauseAndResume());
     ASSERT_NO_FATAL_FAILURE(mRoute->OpenGateA());
+    ASSERT_NO_FATAL_FAILURE(mRoute->ThroughTheGate());
     ASSERT_NO_FATAL_FAILURE(mRoute->RideThePlatform());
     ASSERT_NO_FATAL_FAILURE(mRoute->VentToTheEnd());
     mRoute.reset();
     ASSERT_TRUE(Reach("intermission_3_toLungs.scene", 600));
+    ASSERT_NO_FATAL_FAILURE(SkipIntermission("Lungs.scene"));
+
+    // The two short levels, the credits after them.
+    ASSERT_NO_FATAL_FAILURE(PlayShortLevel("intermission_4_toLevel2.scene"));
+    ASSERT_NO_FATAL_FAILURE(SkipIntermission("Level2.scene"));
+    ASSERT_NO_FATAL_FAILURE(PlayShortLevel("Credits.scene"));
+
+    // The credits, and back to the main menu.
+    ASSERT_NO_FATAL_FAILURE(RollCreditsAndLeave());
+    H().Frames(30);
 
     EXPECT_EQ(mScenes, (std::vector<std::string>{kMainMenu, "intermission_2_toTutorial.scene",
-                                                 "Tutorial.scene", "intermission_3_toLungs.scene"}))
+                                                 "Tutorial.scene", "intermission_3_toLungs.scene",
+                                                 "Lungs.scene", "intermission_4_toLevel2.scene",
+                                                 "Level2.scene", "Credits.scene", kMainMenu}))
         << Joined(mScenes);
     EXPECT_LE(H().FrameCount() - start, kFrameCap);
-    std::printf("the whole game in %lld frames\n",
-                static_cast<long long>(H().FrameCount() - start));
+    RecordProperty("frames", std::to_string(H().FrameCount() - start));
     for (const LogCapture* log : {mEngineLog.get(), mClientLog.get()})
         for (const LogLine& line : log->Lines())
             EXPECT_LT(line.mLevel, spdlog::level::err) << line.mText;

@@ -5,7 +5,7 @@
 
 #include "engine/core/InputSystem.h"
 #include "tests/game/support/GameHarness.h"
-#include "tests/game/support/TutorialRoute.h"
+#include "tests/game/support/LevelRoute.h"
 
 #include <memory>
 
@@ -26,7 +26,7 @@ protected:
         H().MouseMotion(kGameWidth / 2, kGameHeight / 2);
         H().Frames(2);
         ASSERT_TRUE(H().StartLevel("Tutorial"));
-        mRoute = std::make_unique<TutorialRoute>(H());
+        mRoute = std::make_unique<LevelRoute>(H());
         ASSERT_FALSE(HasFailure());
     }
 
@@ -37,13 +37,14 @@ protected:
         GameTest::TearDown();
     }
 
-    std::unique_ptr<TutorialRoute> mRoute;
+    std::unique_ptr<LevelRoute> mRoute;
 };
 
 TEST_F(TutorialSection, FromTheStartThroughTheGateUpThePlatformAndTheVentToTheEnd)
 {
     ASSERT_NO_FATAL_FAILURE(mRoute->GatherRedCells());
     ASSERT_NO_FATAL_FAILURE(mRoute->OpenGateA());
+    ASSERT_NO_FATAL_FAILURE(mRoute->ThroughTheGate());
     ASSERT_NO_FATAL_FAILURE(mRoute->RideThePlatform());
     ASSERT_NO_FATAL_FAILURE(mRoute->VentToTheEnd());
     ExpectNoProblems();

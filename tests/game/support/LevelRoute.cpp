@@ -1,4 +1,4 @@
-#include "tests/game/support/TutorialRoute.h"
+#include "tests/game/support/LevelRoute.h"
 
 #include "engine/core/InputSystem.h"
 #include "engine/core/components/Components.h"
@@ -32,7 +32,7 @@ std::string Place(const float3& p)
 
 } // namespace
 
-TutorialRoute::TutorialRoute(GameHarness& harness)
+LevelRoute::LevelRoute(GameHarness& harness)
     : mHarness(harness), mPlayer(GameHarness::FindEntity("Player")),
       mHud(GameHarness::FindEntity("HUD"))
 {
@@ -40,12 +40,12 @@ TutorialRoute::TutorialRoute(GameHarness& harness)
     EXPECT_NE(GameHarness::Script<GUIScript>(mHud), nullptr) << "no HUD in the level";
 }
 
-PlayerControllerScript* TutorialRoute::Controller() const
+PlayerControllerScript* LevelRoute::Controller() const
 {
     return GameHarness::Script<PlayerControllerScript>(mPlayer);
 }
 
-std::string TutorialRoute::RedText() const
+std::string LevelRoute::RedText() const
 {
     const GUIScript* hud = GameHarness::Script<GUIScript>(mHud);
     const TextComponent* text =
@@ -53,7 +53,7 @@ std::string TutorialRoute::RedText() const
     return text != nullptr ? text->text.ToString() : std::string("(no counter)");
 }
 
-int TutorialRoute::RedFollowers() const
+int LevelRoute::RedFollowers() const
 {
     int count = 0;
     for (const char* cell : kRedCells)
@@ -61,19 +61,19 @@ int TutorialRoute::RedFollowers() const
     return count;
 }
 
-float3 TutorialRoute::At(const char* entity) const
+float3 LevelRoute::At(const char* entity) const
 {
     return GameHarness::Position(GameHarness::FindEntity(entity));
 }
 
-void TutorialRoute::Button(int virtualKey, bool down)
+void LevelRoute::Button(int virtualKey, bool down)
 {
     int x = 0, y = 0;
     TolvekEngine::Platform::GetCursorClientPosition(x, y);
     mHarness.MouseButton(virtualKey, down, x, y);
 }
 
-void TutorialRoute::MoveMouse(int dx, int dy)
+void LevelRoute::MoveMouse(int dx, int dy)
 {
     int x = 0, y = 0;
     TolvekEngine::Platform::GetCursorClientPosition(x, y);
@@ -100,7 +100,7 @@ void TutorialRoute::MoveMouse(int dx, int dy)
     mHarness.MouseMotion(x + dx, std::clamp(y + dy, 1, height - 1));
 }
 
-std::string TutorialRoute::Cells() const
+std::string LevelRoute::Cells() const
 {
     std::string text;
     for (const char* cell : kRedCells)
@@ -110,7 +110,7 @@ std::string TutorialRoute::Cells() const
     return text + "player at " + Place(GameHarness::Position(mPlayer));
 }
 
-void TutorialRoute::ThrowAt(const float3& target)
+void LevelRoute::ThrowAt(const float3& target)
 {
     ASSERT_TRUE(mHarness.TurnTowards(target));
     Button(VK::RButton, true);
@@ -135,7 +135,7 @@ void TutorialRoute::ThrowAt(const float3& target)
     mHarness.Frames(30);
 }
 
-void TutorialRoute::ReleaseInput()
+void LevelRoute::ReleaseInput()
 {
     for (const int key : {int('W'), int('E')})
         if (TolvekEngine::Platform::IsVirtualKeyDown(key))
@@ -146,7 +146,7 @@ void TutorialRoute::ReleaseInput()
     mHarness.Frames(2);
 }
 
-void TutorialRoute::GatherRedCells()
+void LevelRoute::GatherRedCells()
 {
     for (const char* cell : kRedCells)
     {
@@ -160,7 +160,7 @@ void TutorialRoute::GatherRedCells()
     EXPECT_EQ(RedText(), "03");
 }
 
-void TutorialRoute::OpenGateA()
+void LevelRoute::OpenGateA()
 {
     const int switchA = GameHarness::FindEntity("Switch_A");
     const float3 a = At("Switch_A");
@@ -188,7 +188,7 @@ void TutorialRoute::OpenGateA()
     EXPECT_NEAR(At("Gate_B").x - At("Gate_A").x, 6.0f, 0.1f);
 }
 
-void TutorialRoute::RideThePlatform()
+void LevelRoute::ThroughTheGate()
 {
     const float3 left = At("Gate_A");
     const float3 right = At("Gate_B");
@@ -198,6 +198,10 @@ void TutorialRoute::RideThePlatform()
         << "player at " << Place(GameHarness::Position(mPlayer)) << ", gate bodies at "
         << GameHarness::BodyPosition(GameHarness::FindEntity("Gate_A")).x << " and "
         << GameHarness::BodyPosition(GameHarness::FindEntity("Gate_B")).x;
+}
+
+void LevelRoute::RideThePlatform()
+{
     ASSERT_TRUE(mHarness.WalkTo(At("Platform"), 600, 0.6f));
     mHarness.Frames(60);
 
@@ -209,7 +213,7 @@ void TutorialRoute::RideThePlatform()
     EXPECT_GT(GameHarness::Position(mPlayer).y, 4.5f) << "carried up to ledge 1";
 }
 
-void TutorialRoute::VentToTheEnd()
+void LevelRoute::VentToTheEnd()
 {
     ASSERT_TRUE(mHarness.WalkTo(At("Airvent"), 600, 0.8f));
     ASSERT_TRUE(
@@ -227,6 +231,12 @@ void TutorialRoute::VentToTheEnd()
                    (std::fabs(p.y - end.y) < 0.6f && !controller->mLaunched);
         },
         300));
+}
+
+void LevelRoute::WalkInto(const char* entity)
+{
+    const float3 place = At(entity);
+    ASSERT_TRUE(mHarness.WalkTo(float3{place.x, 0.0f, place.z}, 600, 1.0f)) << entity;
 }
 
 } // namespace TolvekTest

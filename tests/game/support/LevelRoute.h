@@ -1,11 +1,12 @@
 #pragma once
 
-// The first level's route played as a user plays it, in sections a play strings together:
-// recruit the three red cells, throw two onto switch A and walk through the gate it opens, throw
-// the third onto switch B from the platform and ride it up to ledge 1, walk into the air vent and
-// reach the end point on ledge 2. Input goes through the platform layer only; places are found by
-// entity name. Each section ends its test (with a fatal failure) where the level does not go on,
-// so a caller wraps it in ASSERT_NO_FATAL_FAILURE.
+// The shipped levels' routes played as a user plays them, in sections a play strings together.
+// Every level starts alike: recruit the three red cells, throw two onto switch A and walk through
+// the gate it opens. The first level goes on: the third cell onto switch B from the platform,
+// which rides up to ledge 1, then into the air vent and to the end point on ledge 2; the short
+// levels end at the checkpoint past the gate. Input goes through the platform layer only; places
+// are found by entity name. Each section ends its test (with a fatal failure) where the level
+// does not go on, so a caller wraps it in ASSERT_NO_FATAL_FAILURE.
 
 #include "tests/game/support/GameHarness.h"
 
@@ -16,21 +17,25 @@ struct PlayerControllerScript;
 namespace TolvekTest
 {
 
-class TutorialRoute
+class LevelRoute
 {
 public:
     // On the level just started: its player and HUD found (a test failure when they are not).
-    explicit TutorialRoute(GameHarness& harness);
+    explicit LevelRoute(GameHarness& harness);
 
     // Walks into each red cell until all three follow; the HUD counts "03".
     void GatherRedCells();
     // From 8 in front of switch A, two cells onto it; the gate opens its doorway 6 wide.
     void OpenGateA();
-    // Through the doorway onto the platform; from there the last cell onto switch B, which
-    // carries the player up to ledge 1.
+    // Through the open gate's doorway, from 3 before it to 3 past it.
+    void ThroughTheGate();
+    // Onto the platform; from there the last cell onto switch B, which carries the player up
+    // to ledge 1.
     void RideThePlatform();
     // Into the vent, up to ledge 2 and on to the end point, standing there.
     void VentToTheEnd();
+    // Walks to the entity's place across the ground (into a checkpoint's volume, say).
+    void WalkInto(const char* entity);
 
     // Aims at the target from where the player stands: faces it, holds the right button until
     // the aim camera is reached, sets the throw distance by mouse motion (10 pixels up a unit
