@@ -35,10 +35,9 @@ void ChangeSceneAfterFade(bool& changing, std::string_view sceneName,
     if (!SceneFileExists(path))
     {
         static std::set<std::string, std::less<>> sReported;
-        // A warning: the shipped chain names levels that are not made yet, and the scene
-        // plays on regardless.
+        // Once per path: the scene asking goes on asking every update while it plays on.
         if (sReported.insert(path).second)
-            TV_CLIENT_LOG()->warn("Scene change: no scene file \"{}\"; staying in this scene",
+            TV_CLIENT_LOG()->error("Scene change: no scene file \"{}\"; staying in this scene",
                                    path);
         return;
     }
