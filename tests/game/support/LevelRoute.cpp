@@ -112,6 +112,7 @@ std::string LevelRoute::Cells() const
 
 void LevelRoute::ThrowAt(const float3& target)
 {
+    ASSERT_NE(Controller(), nullptr) << "no player to throw";
     ASSERT_TRUE(mHarness.TurnTowards(target));
     Button(VK::RButton, true);
     mHarness.Frame();
@@ -164,6 +165,7 @@ void LevelRoute::OpenGateA()
 {
     const int switchA = GameHarness::FindEntity("Switch_A");
     const float3 a = At("Switch_A");
+    ASSERT_NE(GameHarness::Script<SwitchScript>(switchA), nullptr) << "no Switch_A";
     ASSERT_TRUE(mHarness.WalkTo(float3{a.x, 0.0f, a.z - 8.0f}, 900));
     mHarness.Frames(60);
     ASSERT_NO_FATAL_FAILURE(ThrowAt(a));
@@ -183,6 +185,7 @@ void LevelRoute::OpenGateA()
     EXPECT_EQ(onA, 2);
 
     const int gate = GameHarness::FindEntity("Gate_A");
+    ASSERT_NE(GameHarness::Script<GateScript>(gate), nullptr) << "no Gate_A";
     ASSERT_TRUE(mHarness.FramesUntil(
         [&] { return GameHarness::Script<GateScript>(gate)->mTravelLeft < 0.0f; }, 240));
     EXPECT_NEAR(At("Gate_B").x - At("Gate_A").x, 6.0f, 0.1f);
@@ -207,6 +210,7 @@ void LevelRoute::RideThePlatform()
 
     ASSERT_NO_FATAL_FAILURE(ThrowAt(At("Switch_B")));
     const int platform = GameHarness::FindEntity("Platform");
+    ASSERT_NE(GameHarness::Script<PlatformScript>(platform), nullptr) << "no Platform";
     ASSERT_TRUE(mHarness.FramesUntil(
         [&] { return GameHarness::Script<PlatformScript>(platform)->mDelayTimer > 0.0f; }, 600));
     EXPECT_EQ(RedText(), "00");
@@ -218,6 +222,7 @@ void LevelRoute::VentToTheEnd()
     ASSERT_TRUE(mHarness.WalkTo(At("Airvent"), 600, 0.8f));
     ASSERT_TRUE(
         mHarness.FramesUntil([&] { return GameHarness::Position(mPlayer).y > 13.0f; }, 600));
+    ASSERT_NE(Controller(), nullptr) << "no player";
     EXPECT_TRUE(Controller()->mLaunched);
     const float3 end = At("EndPoint");
     ASSERT_TRUE(mHarness.WalkTo(end, 900, 1.0f));
