@@ -361,6 +361,7 @@ def tutorial():
     entities += hud(20)
     entities += tutorial_mechanisms(30)
     entities += tutorial_end(player_id=6)
+    entities += tutorial_opening(first=120)
     return entities
 
 
@@ -580,6 +581,62 @@ def tutorial_end(player_id):
                    "transitionTime": f32(2.0), "activateBorder": False, "borderIndex": 4,
                    "borderTime": f32(0.001)}}),
     ]
+
+
+def tutorial_opening(first=120):
+    """The first level's opening cutscene, ids first to first + 19: three shots from
+    "Tutorial.csl" (tools/generate_cutscenes.py), then the player (6) fired from a cannon in the
+    south-west corner of the floor to its start, where the goal volume hands control back (the
+    player's spawn point is the start, which the cannon takes as its target). A follow camera
+    watches the flight; the wide camera (7) is the player's camera afterwards, and the HUD (20)
+    is hidden meanwhile."""
+    import generate_cutscenes as shots
+    player, wide, hud = 6, 7, 20
+    cannon_id, follow_id, cutscene_id = first, first + 1, first + 2
+    shot_ids = [first + 3 + i for i in range(len(shots.tutorial()))]
+    start = shots.TUTORIAL_START
+    muzzle = (shots.TUTORIAL_CANNON[0], start[1], shots.TUTORIAL_CANNON[2])
+
+    def angles(front):
+        # The Transform angles whose front (cos y cos x, sin x, sin y cos x) is the given one.
+        return (math.degrees(math.asin(front[1])), math.degrees(math.atan2(front[2], front[0])), 0)
+
+    def still_camera(eid, entity_name, position, front, scripts=None):
+        return entity(eid, {
+            "EntityNameComponent": name(entity_name),
+            "Transform": transform(position, rotation=angles(front)),
+            "CameraComponent": camera(False, 0.0, 0.0, front, fov=60.0),
+        }, scripts=scripts)
+
+    # The barrel leans toward the start at 45 degrees, the player hidden in it until it fires.
+    heading = math.degrees(math.atan2(start[0] - muzzle[0], start[2] - muzzle[2]))
+    entities = [entity(cannon_id, {
+        "EntityNameComponent": name("Cannon"),
+        "Transform": transform((muzzle[0], 1.2, muzzle[2]), rotation=(45.0, heading, 0.0),
+                               scale=(1.6 / EDGE, 2.6 / EDGE, 1.6 / EDGE)),
+        "RenderComponent": render("cylinder", "WALL_PBR"),
+    }, scripts={"CannonScript": {"Enable": True, "StartPos": vec(*muzzle),
+                                 "TargetPos": vec(0, 0, 0), "EntityToLaunch": player}})]
+    follow_at = (-3.0, 4.0, -2.0)
+    entities.append(still_camera(follow_id, "FollowCamera", follow_at,
+                                 shots.look_at(follow_at, muzzle)))
+    script = {"cutsceneFile": "Tutorial.csl"}
+    for i in range(9):
+        script["camIndex%d" % (i + 1)] = shot_ids[i] if i < len(shot_ids) else -1
+    script.update({"camFollowIndex": follow_id, "playerIndex": player, "camPlayerIndex": wide,
+                   "camFinalIndex": -1, "cannonIndex": cannon_id, "hudIndex": hud})
+    entities.append(entity(cutscene_id, {
+        "EntityNameComponent": name("TutorialCutscene"),
+        "Transform": transform(start),
+        # The goal: the player lands inside it at the start.
+        "GhostObject": ghost("Box", half_extent=(1.0, 0.5, 1.0)),
+    }, scripts={"TutorialCameraScript": script}))
+    for i, (eid, path) in enumerate(zip(shot_ids, shots.tutorial())):
+        position, look, _ = path[0]
+        entities.append(still_camera(eid, "TutorialShot%d" % (i + 1), position, look,
+                                     scripts={"CameraMovementScript": {"pathIndex": i,
+                                                                       "dialogueEntity": -1}}))
+    return entities
 
 
 def scene(entities, background=(0.12, 0.02, 0.04, 1.0)):

@@ -56,8 +56,6 @@ public:
 private:
     // The end of the shots: the player's camera and control back.
     void EndShots(TolvekEngine::EntityRegistry& registry);
-    void SetPlayerFrozen(TolvekEngine::EntityRegistry& registry, bool frozen);
-    void SetHudVisible(TolvekEngine::EntityRegistry& registry, bool visible);
 };
 
 // The saved members, in the order of their keys in scene and prefab files.

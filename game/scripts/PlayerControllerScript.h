@@ -30,6 +30,10 @@ public:
     // Warps every tagged cell to the player and makes it follow.
     void SummonAllCells(TolvekEngine::EntityRegistry* registry);
 
+    // The landing and walking part of Update: waits for the landing after a launch, then moves
+    // the body by the movement input. The tutorial's flight runs it while the player is frozen.
+    void UpdateMovement(TolvekEngine::EntityRegistry& registry);
+
     // The in-air test of the cells, applied to the player's body.
     bool IsInAir(TolvekEngine::EntityRegistry* registry) const;
 
@@ -76,7 +80,6 @@ private:
     void ApplyLookInput(TolvekEngine::EntityRegistry& registry);
     void PlaceMainCamera(TolvekEngine::EntityRegistry& registry, const float3& head);
     void CountFollowers(TolvekEngine::EntityRegistry& registry);
-    void UpdateMovement(TolvekEngine::EntityRegistry& registry);
     void UpdateAimAndThrow(TolvekEngine::EntityRegistry& registry);
     void LaunchHeldCell(TolvekEngine::EntityRegistry& registry);
     void PickCell(TolvekEngine::EntityRegistry& registry);

@@ -55,7 +55,7 @@ TEST_P(GeneratedContent, RerunningTheGeneratorWritesTheCommittedFiles)
 INSTANTIATE_TEST_SUITE_P(Tools, GeneratedContent,
                          ::testing::Values("generate_voxel_models.py", "generate_materials.py",
                                            "generate_sounds.py", "generate_levels.py",
-                                           "generate_hud.py"),
+                                           "generate_hud.py", "generate_cutscenes.py"),
                          [](const auto& info)
                          {
                              std::string name = info.param;

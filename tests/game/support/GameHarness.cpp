@@ -12,7 +12,10 @@
 #include "engine/core/components/Transform.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/systems/AudioSystem.h"
+#include "game/scripts/GenericCutsceneScript.h"
+#include "game/scripts/TutorialCameraScript.h"
 #include "platform/EventInjection.h"
+#include "platform/KeyCodes.h"
 #include "platform/Window.h"
 
 #include <glad/gl.h>
@@ -197,8 +200,34 @@ bool GameHarness::StartLevel(const std::string& name, int limit)
         ADD_FAILURE() << "level " << file << " did not load";
         return false;
     }
-    const auto inControl = [this]
+    // A level that opens with a cutscene is skipped past it the way a player does, by Space;
+    // the cutscene then hands control back in the same update.
+    const auto cutsceneOver = []
     {
+        auto& registry = Registry();
+        for (int id = 0; id < TolvekEngine::kMaxEntities; ++id)
+        {
+            if (!registry.IsAlive(id))
+                continue;
+            if (registry.HasScript<TutorialCameraScript>(id) &&
+                !registry.GetScript<TutorialCameraScript>(id).mFinished)
+                return false;
+            // A cutscene that leaves for another scene gives no control here.
+            if (registry.HasScript<GenericCutsceneScript>(id))
+            {
+                const auto& cutscene = registry.GetScript<GenericCutsceneScript>(id);
+                if (!cutscene.transitionToNextScene && !cutscene.mFinished)
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (!cutsceneOver())
+        TapKey(TolvekEngine::Platform::VK::Space);
+    const auto inControl = [this, cutsceneOver]
+    {
+        if (!cutsceneOver())
+            return false;
         for (const auto& condition : mControlConditions)
             if (!condition())
                 return false;
