@@ -23,6 +23,7 @@
 #include "editor/tools/ModelEditorWindow.h"
 #include "editor/tools/ModelOutliner.h"
 #include "editor/tools/ShaderOutliner.h"
+#include "editor/tools/SkeletalAnimationTabbed.h"
 #include "editor/tools/SkyboxTools.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
@@ -205,6 +206,13 @@ const std::vector<WindowRow>& WindowTable()
          0,
          {260.0f, 92.0f, 300.0f, 308.0f},
          &Make<ShaderOutliner>},
+        {"SkeletalAnimationTabbed",
+         "SkeletalAnimationWindow",
+         EditorManager::kGraphicsGroup,
+         false,
+         0,
+         {580.0f, 92.0f, 440.0f, 428.0f},
+         &Make<SkeletalAnimationTabbed>},
         // Listed in no menu; opened by the "Browse..." buttons, drawn last so that it lies
         // over the other windows.
         {"OpenFileDialog",

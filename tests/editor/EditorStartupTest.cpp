@@ -72,6 +72,7 @@ TEST_F(EditorStartup, WindowTableRowsInOrder)
         {"SkyboxOutliner", "SkyboxOutliner", 2, false, 32},
         {"SkyboxEditor", "SkyboxEditor", 2, false, 32},
         {"ShaderOutliner", "ShaderOutliner", 2, false, 32},
+        {"SkeletalAnimationTabbed", "SkeletalAnimationWindow", 2, false, 32},
         {"OpenFileDialog", "Open File", -1, false, 32},
     };
     auto& windows = TolvekEditor::EditorManager::GetInstance().mWindows;

@@ -11,6 +11,7 @@
 #include "engine/graphics/assets/TextureFile.h"
 #include "platform/EventInjection.h"
 #include "platform/KeyCodes.h"
+#include "tests/editor/sceneview/SceneViewSupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -438,6 +439,123 @@ TEST_F(MaterialTools, TextureFieldBrowseConvertsTheChosenImageAndCancelChangesNo
                                                        channels, pixels));
     EXPECT_EQ(pixels, std::vector<unsigned char>(std::begin(grey), std::end(grey)));
     EXPECT_FALSE(material->mAlbedoTexture.expired());
+}
+
+// The scene view's fixture with a cube of the "crate" PBR material (blue albedo) in view,
+// drawn unlit so that its pixels are the albedo itself.
+class MaterialInSceneView : public SceneViewTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneViewTest::SetUp();
+        // A crate of an earlier test goes first: its removal deletes the file.
+        auto& manager = MaterialManager::GetInstance();
+        if (const int old = manager.GetMaterialIndex("crate"); old != -1)
+            manager.RemoveMaterial(old);
+        const auto folder = mHarness->Root() / "Assets/GameAssets/Materials";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "crate.material", std::ios::binary) << R"({"Material": "PBRMaterial",
+ "Structure": {"id": "crate", "mAlbedo": {"x": 0.0, "y": 0.0, "z": 1.0}, "mMetallic": 0.0,
+ "mRoughness": 0.5, "mAo": 1.0}})";
+        ASSERT_TRUE(manager.LoadMaterial("Assets\\GameAssets\\Materials\\crate.material"));
+        AddCube(kCube, "crate");
+        mHarness->Turns(2);
+    }
+    void TearDown() override
+    {
+        MaterialEditor::GetInstance().Reset();
+        TolvekEditor::EditorManager::GetInstance().FindWindow("MaterialEditorWindow")->mOpen =
+            false;
+        auto& manager = MaterialManager::GetInstance();
+        if (const int slot = manager.GetMaterialIndex("crate"); slot != -1)
+            manager.RemoveMaterial(slot);
+        TolvekEngine::ECSWorld::GetInstance().mRegistry.ClearEntities();
+        SceneViewTest::TearDown();
+    }
+
+    // The rectangle of the item reached by the id path in the window, found through the
+    // keyboard navigation as the harness finds labelled items; empty when it was not drawn.
+    ImRect Locate(const char* windowName, std::initializer_list<const char*> path)
+    {
+        ImGuiWindow* window = ImGui::FindWindowByName(windowName);
+        if (window == nullptr)
+            return {};
+        ImGuiID id = window->ID;
+        for (const char* part : path)
+            id = ImHashStr(part, 0, id);
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            ImGui::SetFocusID(id, window);
+            g.NavLayer = ImGuiNavLayer_Main;
+            window->NavRectRel[0] = ImRect();
+            mHarness->Turn();
+        }
+        if (g.NavId != id || !g.NavIdIsAlive || window->NavRectRel[0].GetWidth() <= 0.0f)
+            return {};
+        const ImRect rect = ImGui::WindowRectRelToAbs(window, window->NavRectRel[0]);
+        g.NavId = 0;
+        return rect;
+    }
+
+    // One channel of the colour edit typed in: a double click makes it a text field with its
+    // text selected, the value replaces it, Return ends the edit.
+    void TypeChannel(const char* channel, const char* value)
+    {
+        const ImRect rect = Locate("Edit material", {"Albedo", channel});
+        ASSERT_GT(rect.GetWidth(), 0.0f) << channel;
+        auto& game = mHarness->Game();
+        const int x = static_cast<int>(rect.GetCenter().x);
+        const int y = static_cast<int>(rect.GetCenter().y);
+        game.MouseMotion(x, y);
+        mHarness->Turns(30);
+        for (int click = 0; click < 2; ++click)
+        {
+            game.MouseButton(TolvekEngine::Platform::VK::LButton, true, x, y);
+            mHarness->Turn();
+            game.MouseButton(TolvekEngine::Platform::VK::LButton, false, x, y);
+            mHarness->Turn();
+        }
+        TolvekEngine::Platform::PushTextInput(value);
+        mHarness->Turns(2);
+        mHarness->TapKey(TolvekEngine::Platform::VK::Return);
+        // The pointer leaves the editor's window for the scene to be read.
+        game.MouseMotion(1275, 715);
+        mHarness->Turn();
+    }
+
+    GamePixel CubePixel()
+    {
+        const float2 at = ToScreen(kCube);
+        return EditorHarness::PixelAt(mHarness->TurnAndReadPixels(), static_cast<int>(at.x),
+                                      static_cast<int>(at.y));
+    }
+
+    static constexpr float3 kCube{0.0f, 0.0f, 5.0f};
+};
+
+TEST_F(MaterialInSceneView, AnAlbedoEditShowsInTheSceneViewAtOnce)
+{
+    auto& manager = MaterialManager::GetInstance();
+    const auto file = mHarness->Root() / "Assets/GameAssets/Materials/crate.material";
+    const auto saved = ReadAll(file);
+    EXPECT_TRUE(PixelNear(CubePixel(), 0, 0, 255));
+
+    MaterialEditor::GetInstance().SelectMaterial(
+        manager.GetMaterial(manager.GetMaterialIndex("crate")));
+    MaterialEditor::OpenWindow();
+    mHarness->Turn();
+    // Beside the scene view, so that the cube stays in sight.
+    SetWindowRect("Edit material", 992.0f, 20.0f, 286.0f, 480.0f);
+    mHarness->Turns(2);
+
+    // Each channel shows in the next frame, before any "Update" and without writing the file.
+    TypeChannel("##X", "255");
+    EXPECT_TRUE(PixelNear(CubePixel(), 255, 0, 255));
+    TypeChannel("##Z", "0");
+    EXPECT_TRUE(PixelNear(CubePixel(), 255, 0, 0));
+    EXPECT_EQ(ReadAll(file), saved);
 }
 
 } // namespace
