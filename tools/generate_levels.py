@@ -332,14 +332,15 @@ def player_and_cameras(ids, position, gui=-1):
 # --- the levels ------------------------------------------------------------------------------
 
 def tutorial():
-    """The first level. The floor runs from x -12 to 12 and z -14 to 38 at height 0, every edge
-    open over the void. A step 2 high stands on it east of the start; a wall across z 14 to 15
+    """The first level. The floor runs from x -12 to 12 and z -14 to 38 at height 0 (on south
+    to z -50 for the annex of the body's parts), every edge open over the void. A step 2 high stands on it east of the start; a wall across z 14 to 15
     has a doorway from x -2 to 2 (room for a gate). The area past the wall (z 15 to 38) is left
     clear for the later sections: switches, a platform, a vent. Ids 0 to 14 are used; the HUD
-    takes 20 to 26, the mechanisms past the start 30 to 40 and the way out 60 to 69."""
+    takes 20 to 26, the mechanisms past the start 30 to 40, the way out 60 to 69 and the annex
+    of the body's parts 70 to 119."""
     start = (0.0, 1.01, -8.0)
     entities = [
-        block(0, "Floor", (-12, -1, -14), (12, 0, 38), "FLOOR_PBR"),
+        block(0, "Floor", (-12, -1, ANNEX_SOUTH), (12, 0, 38), "FLOOR_PBR"),
         block(1, "Step", (4, 0, -5), (12, 2, 5), "WALL_PBR"),
         block(2, "Wall_West", (-12, 0, 14), (-2, 4, 15), "WALL_PBR"),
         block(3, "Wall_East", (2, 0, 14), (12, 4, 15), "WALL_PBR"),
@@ -361,6 +362,7 @@ def tutorial():
     entities += hud(20)
     entities += tutorial_mechanisms(30)
     entities += tutorial_end(player_id=6)
+    entities += tutorial_body_parts(70)
     entities += tutorial_opening(first=120)
     return entities
 
@@ -552,8 +554,10 @@ def tutorial_end(player_id):
                                            scale=(8 / EDGE, 0.1 / EDGE, 2.5 / EDGE)),
                     "RenderComponent": render("cube", "PURPLE_PBR")}),
         # Each barrier straddles its edge, so a body is held while still over the floor.
-        trigger_volume(62, "Barrier_East", (11.5, 0, -14.5), (12.5, top, 38.5), barrier),
-        trigger_volume(63, "Barrier_South", (-12.5, 0, -14.5), (12.5, top, -13.5), barrier),
+        trigger_volume(62, "Barrier_East", (11.5, 0, ANNEX_SOUTH - 0.5), (12.5, top, 38.5),
+                       barrier),
+        trigger_volume(63, "Barrier_South", (-12.5, 0, ANNEX_SOUTH - 0.5),
+                       (12.5, top, ANNEX_SOUTH + 0.5), barrier),
         trigger_volume(64, "Barrier_North", (-12.5, 0, 37.5), (12.5, top, 38.5), barrier),
         entity(65, {"EntityNameComponent": name("HintBox"),
                     "Transform": transform((0, 0, 0)),
@@ -637,6 +641,198 @@ def tutorial_opening(first=120):
                                      scripts={"CameraMovementScript": {"pathIndex": i,
                                                                        "dialogueEntity": -1}}))
     return entities
+
+
+# --- the body's parts, in the annex south of the start ---------------------------------------
+
+# The floor runs on south of the start (z -14) to here: the annex beside the way, where the
+# pipe, the clot, the bridge and the bacterium's arena stand off the route to the end.
+ANNEX_SOUTH = -50.0
+# The wall across the annex, between the pipe's half and the arena.
+ANNEX_WALL = (-31.0, -30.0)
+
+
+def tutorial_body_parts(first=70):
+    """The annex south of the start (ids first to first + 49), off the way to the end: a pipe
+    by the west edge, where cells lost over it come back, with a path mover patrolling before
+    it and five idle cells (four platelets, two red cells) to pick up; a bridge of three parts
+    from the west edge to an island with the beating heart, restored by three platelets; a
+    wall across the annex at z -31 to -30 whose one opening a blood clot (3 hit points) stops
+    up, inside the annex's own navigation volume, and whose gated doorway a broken switch
+    (two platelets, then one red cell) opens; behind it the bacterium's arena, with its music
+    (a calm and a fight track) and three white cells to throw at it."""
+    ids = iter(range(first, first + 50))
+    pipe, mouth, tube = next(ids), next(ids), next(ids)
+    patroller = next(ids)
+    bridge = next(ids)
+    parts = [next(ids) for _ in range(3)]
+    island, heart = next(ids), next(ids)
+    wall_west, wall_mid, wall_east, gate_left, gate_right = (next(ids) for _ in range(5))
+    clot, annex_volume = next(ids), next(ids)
+    arena, music, bacterium, broken_switch, post = (next(ids) for _ in range(5))
+    cells = [next(ids) for _ in range(9)]
+    low, high = ANNEX_WALL
+    wall_top = 4.0
+
+    # A pipe lying along x out of the west edge, its mouth at x -9; the player standing in the
+    # mouth has the pipe collect lost cells and push them out, one a frame, eastward (away
+    # from the edge).
+    pipe_z = -20.0
+    flash = light("Point_Light", color=(0.3, 0.9, 1.0), intensity=100.0, ambient=0.0,
+                  diffuse=0.8, specular=0.2, max_dist=10.0)
+    pipe_parts = [
+        entity(pipe, {
+            "EntityNameComponent": name("Pipe"),
+            "Transform": transform((-9.0, 1.0, pipe_z)),
+            "GhostObject": ghost("Box", half_extent=(1.5, 1.0, 1.5)),
+            "LightComponent": flash,
+            "Audio": audio([("Pipe_Flow.wav", "SFX")], loops=(0,)),
+        }, scripts={"PipeScript": {"SpawnPointEntity": mouth, "ForwardVec": vec(1, 0, 0)}}),
+        entity(mouth, {"EntityNameComponent": name("PipeMouth"),
+                       "Transform": transform((-7.0, 1.0, pipe_z))}),
+        entity(tube, {
+            "EntityNameComponent": name("PipeTube"),
+            "Transform": transform((-10.5, 1.0, pipe_z), rotation=(0, 0, 90),
+                                   scale=(1.0 / UNIT, 3.0 / EDGE, 1.0 / UNIT)),
+            "RenderComponent": render("cylinder", "cyanDecos"),
+        }),
+        # A drifting blob pushed along the navigation mesh between two points before the pipe.
+        entity(patroller, {
+            "EntityNameComponent": name("Patroller"),
+            "Transform": transform((2.0, 0.51, -26.0), scale=(0.5 / UNIT,) * 3),
+            "RenderComponent": render("sphere", "cyanDecos"),
+            "RigidBody": body("Sphere", mass=1.0, radius=UNIT, damping=0.5),
+        }, scripts={"PathfindingMoveScript": {"Point1": vec(2.0, 0.51, -26.0),
+                                              "Point2": vec(10.0, 0.51, -26.0),
+                                              "Speed": f32(8.0)}}),
+    ]
+
+    # The bridge: three parts from the west edge (x -12) to the island, hidden and open to
+    # everything until platelets thrown into its volume restore them in order.
+    bridge_z = (-27.0, -25.0)
+    bridge_parts = [
+        entity(bridge, {
+            "EntityNameComponent": name("Bridge"),
+            "Transform": transform((-15.0, 0.0, sum(bridge_z) / 2)),
+            "GhostObject": ghost("Box", half_extent=(3.5, 2.0, 2.0)),
+            "Audio": audio([("Bridge_Restore.wav", "SFX"), ("Bridge_Complete.wav", "SFX")],
+                           loops=(0,)),
+        }, scripts={
+            "NumberScript": {"mNumber": 3, "mSpeed": f32(45.0), "mOffset": vec(0, 3.0, 0),
+                             "mScale": vec(0.6, 0.6, 0.6), "mMaterial": "PURPLE_PBR"},
+            "BrokenBridgeScript": dict(
+                {"PlateletQuota": 3, "PrefabToSpawn": "Platelets.prefab", "broken": True},
+                **{"part%d" % (i + 1): (parts[i] if i < 3 else -1) for i in range(8)})}),
+    ]
+    for i, part in enumerate(parts):
+        bridge_parts.append(block(part, "Bridge_Part%d" % (i + 1), (-14 - 2 * i, -0.5, bridge_z[0]),
+                                  (-12 - 2 * i, 0, bridge_z[1]), "PURPLE_PBR"))
+    bridge_parts += [
+        block(island, "Island", (-24, -1, -29), (-18, 0, -23), "FLOOR_PBR"),
+        entity(heart, {
+            "EntityNameComponent": name("Heart"),
+            "Transform": transform((-21.0, 1.2, -26.0), scale=(1.2 / UNIT,) * 3),
+            "RenderComponent": render("sphere", "RED_PBR"),
+            "Audio": audio([("Heartbeat.wav", "AMBIENCE")], loops=(0,)),
+        }, scripts={"HeartBeatScript": {}}),
+    ]
+
+    # The wall across the annex: an opening at x -4 to -0.6 that the clot fills, and a
+    # doorway at x 6 to 10 closed by a gate.
+    gap = (-4.0, -0.6)
+    clot_radius = UNIT * 3.0
+    wall = [
+        block(wall_west, "Annex_Wall_West", (-12, 0, low), (gap[0], wall_top, high), "WALL_PBR"),
+        block(wall_mid, "Annex_Wall_Mid", (gap[1], 0, low), (6, wall_top, high), "WALL_PBR"),
+        block(wall_east, "Annex_Wall_East", (10, 0, low), (12, wall_top, high), "WALL_PBR"),
+        gate_panel(gate_left, "Gate_D", (6, 0, low), (8, wall_top, high), scripts={"GateScript": {
+            "mDoorPartner": gate_right, "mDistance": f32(2.0), "mSpeed": f32(2.0),
+            "mDirection": option(0)}}),
+        gate_panel(gate_right, "Gate_D_Partner", (8, 0, low), (10, wall_top, high)),
+        # The body is a box as wide as the opening: a ball would leave a way under its sides.
+        entity(clot, {
+            "EntityNameComponent": name("Clot"),
+            "Transform": transform((sum(gap) / 2, clot_radius, (low + high) / 2),
+                                   scale=(3.0, 3.0, 3.0)),
+            "RenderComponent": render("sphere", "CLOT_PBR"),
+            "RigidBody": body("Box", half_extent=(UNIT, UNIT, UNIT)),
+            "GhostObject": ghost("Box", half_extent=(2.5, 2.5, 2.5)),
+            "Audio": audio([("Clot_Hit.wav", "SFX"), ("Clot_Burst.wav", "SFX"), CELL_LAND]),
+        }, scripts={"BloodClotScript": {"mRBCSpawnCount": 3, "mHP": f32(3.0)}}),
+        nav_volume(annex_volume, "NavVolume_Annex", (-26.5, -1, ANNEX_SOUTH - 0.5),
+                   (12.5, 5, -13.5)),
+    ]
+
+    # The arena behind the wall: the bacterium walks between the broken switch and a post,
+    # jumps and slams down beside each; the music turns to the fight track while the player
+    # is inside.
+    # The bacterium stops 3 from a switch's centre: its ball (2 across the middle at full
+    # health) and the machine (0.87 from its centre to a side) must fit in that.
+    machine_scale = 1.5
+    switch_at = (7.0, UNIT * machine_scale, -40.0)
+    arena_parts = [
+        trigger_volume(arena, "Arena", (-12, 0, ANNEX_SOUTH), (12, 6, low), {}),
+        entity(music, {
+            "EntityNameComponent": name("Music"),
+            "Transform": transform((0, 0, 0)),
+            "Audio": audio([("Music_Normal.wav", "Music"), ("Music_Fight.wav", "Music")],
+                           loops=(0, 1)),
+        }, scripts={"BGMScript": {"mPlayRandom": False, "mCurrentlyPlaying": 0,
+                                  "mCurrentlyPlaying2": 1}}),
+        entity(bacterium, {
+            "EntityNameComponent": name("Bacterium"),
+            "Transform": transform((0.0, 2.0, -43.0), scale=(4.0, 4.0, 4.0)),
+            "RenderComponent": render("sphere", "BACTERIA_PBR"),
+            "RigidBody": body("Sphere", mass=2.0, radius=0.5),
+            "GhostObject": ghost("Box", half_extent=(3.0, 3.0, 3.0)),
+            "Audio": audio([("Bacteria_Hit1.wav", "SFX"), ("Bacteria_Hit2.wav", "SFX"),
+                            ("Bacteria_Hit3.wav", "SFX"), ("Bacteria_Death.wav", "SFX"),
+                            ("Bacteria_Slam.wav", "SFX"), ("Bacteria_Jump.wav", "SFX")]),
+        }, scripts={"BacteriaScript": {
+            "health": 3, "speed": f32(4.0), "switch1": broken_switch, "switch2": post,
+            "delaytime": f32(3.0), "timebtwpulse": f32(1.0), "pulsetime": f32(0.05),
+            "ghostobject_id": arena, "bgm_id": music}}),
+        # The broken switch: a machine that two platelets mend; mended, one red cell on it
+        # opens the gate in the wall. The bacterium landing beside it breaks it again.
+        entity(broken_switch, {
+            "EntityNameComponent": name("Switch_D"),
+            "Transform": transform(switch_at, scale=(machine_scale,) * 3),
+            "RenderComponent": render("Vox_Machine_Broken", "cyanDecos"),
+            "RigidBody": body("Box", half_extent=(UNIT, UNIT, UNIT)),
+            "GhostObject": ghost("Box", half_extent=(3.5, 1.5, 3.5),
+                                 offset=(0, 1.5 - switch_at[1], 0)),
+            "Audio": audio([("Switch_Activate.wav", "SFX"), CELL_LAND,
+                            ("Machine_Break.wav", "SFX"), ("Machine_Repair.wav", "SFX")]),
+        }, scripts={
+            "NumberScript": {"mNumber": 2, "mSpeed": f32(45.0), "mOffset": vec(0, 3.0, 0),
+                             "mScale": vec(0.6, 0.6, 0.6), "mMaterial": "RED_PBR"},
+            "SwitchScript": {"SwitchTether": gate_left, "RBCQuota": 1, "IsLocked": False,
+                             "ActivationDelay": f32(0.0), "DeactivationDelay": f32(0.0),
+                             "TargetType": option(2)},
+            "BrokenObjectScript": {"PlateletQuota": 2, "BrokenModel": "Vox_Machine_Broken",
+                                   "FixedModel": "Vox_Machine_Fixed",
+                                   "PrefabToSpawn": "Platelets.prefab", "broken": True}}),
+        entity(post, {
+            "EntityNameComponent": name("Arena_Post"),
+            "Transform": transform((-7.0, 0.05, -46.0), scale=(3.0 / UNIT, 0.1 / EDGE, 3.0 / UNIT)),
+            "RenderComponent": render("cylinder", "cyanDecos"),
+        }),
+    ]
+
+    # Cells to pick up: platelets and red cells before the pipe, white cells in a corner of
+    # the arena away from the bacterium's walk.
+    placed = [("Platelets", "Platelet_%d", (3.0, -17.0)), ("Platelets", "Platelet_%d", (4.5, -17.5)),
+              ("Platelets", "Platelet_%d", (3.5, -19.0)), ("Platelets", "Platelet_%d", (5.0, -19.5)),
+              ("RBC_Baby", "RBC_%d", (-3.0, -18.0)), ("RBC_Baby", "RBC_%d", (-4.5, -18.5)),
+              ("WBC", "WBC_%d", (-8.0, -34.0)), ("WBC", "WBC_%d", (-9.5, -35.5)),
+              ("WBC", "WBC_%d", (-6.5, -35.5))]
+    numbers = {"Platelets": 2, "RBC_Baby": 4, "WBC": 2}
+    cell_records = []
+    for eid, (kind, pattern, xz) in zip(cells, placed):
+        cell_records.append(cell_entity(eid, kind, pattern % numbers[kind], xz,
+                                        prefab=kind + ".prefab"))
+        numbers[kind] += 1
+    return pipe_parts + bridge_parts + wall + arena_parts + cell_records
 
 
 def scene(entities, background=(0.12, 0.02, 0.04, 1.0)):

@@ -20,6 +20,11 @@ MATERIALS = [
     # The level: the walkable floor, and the walls and steps standing on it.
     ("FLOOR_PBR", (0.55, 0.13, 0.17), 0.0, 0.8, 1.0),
     ("WALL_PBR", (0.32, 0.07, 0.12), 0.0, 0.7, 1.0),
+    # The body's parts beside the way: the pipe, the mover and the arena's marks (also the
+    # bacterium's slam burst), a clot of dark blood, the bacterium.
+    ("cyanDecos", (0.1, 0.75, 0.8), 0.1, 0.4, 1.0),
+    ("CLOT_PBR", (0.35, 0.02, 0.04), 0.0, 0.9, 1.0),
+    ("BACTERIA_PBR", (0.35, 0.7, 0.15), 0.05, 0.6, 1.0),
 ]
 
 

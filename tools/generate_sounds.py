@@ -233,6 +233,121 @@ def airvent_gust(rng):
                      0.5)
 
 
+def pipe_flow(rng):
+    # Fluid gurgling through a pipe, made to loop: filtered noise with slow bubbles.
+    flow = low_pass(noise(2.0, rng), 600.0)
+    for k in range(8):
+        bubble = envelope(tone(0.08, 300.0 + 60.0 * (k % 3), 700.0), 0.005, 0.02, 2.0)
+        mix_into(flow, bubble, 0.1 + 0.22 * k, 0.25)
+    return normalise(seamless(flow, 0.4), 0.5)
+
+
+def bridge_restore(rng):
+    # A soft rising shimmer that loops while platelets rebuild the bridge.
+    out = silence(1.0)
+    for k, hz in enumerate((440.0, 554.0, 659.0, 880.0)):
+        mix_into(out, envelope(tone(0.25, hz, hz * 1.02, "triangle"), 0.02, 0.05, 1.2), k * 0.25)
+    return normalise(out, 0.5)
+
+
+def bridge_complete(rng):
+    # A rising three-note chord: the bridge is whole.
+    out = silence(0.8)
+    for k, hz in enumerate((392.0, 494.0, 587.0)):
+        mix_into(out, envelope(tone(0.6, hz, hz, "triangle"), 0.01, 0.2, 1.5), k * 0.08)
+    return normalise(out, 0.6)
+
+
+def machine_break(rng):
+    # Metal cracking and parts scattering.
+    crack = envelope(sweep_low_pass(noise(0.5, rng), 5000.0, 400.0), 0.002, 0.05, 3.0)
+    clank = envelope(tone(0.5, 180.0, 90.0, "triangle"), 0.002, 0.05, 2.0)
+    return normalise(mix_into(crack, clank, 0.05, 0.6), 0.7)
+
+
+def machine_repair(rng):
+    # A whir winding up and a click into place.
+    whir = envelope(tone(0.6, 150.0, 600.0, "triangle"), 0.05, 0.05, 0.5)
+    click = envelope(low_pass(noise(0.05, rng), 3000.0), 0.001, 0.01, 2.0)
+    return normalise(mix_into(whir, click, 0.55, 1.0), 0.6)
+
+
+def clot_hit(rng):
+    # A wet squelch as a cell bites into the clot.
+    squelch = envelope(sweep_low_pass(noise(0.2, rng), 1500.0, 200.0), 0.005, 0.04, 2.0)
+    return normalise(mix_into(squelch, envelope(tone(0.2, 120.0, 60.0), 0.005, 0.04, 2.0)), 0.6)
+
+
+def clot_burst(rng):
+    # The clot giving way: a deep pop and a splash.
+    pop = envelope(tone(0.4, 90.0, 40.0), 0.002, 0.08, 2.0)
+    splash = envelope(sweep_low_pass(noise(0.7, rng), 4000.0, 300.0), 0.01, 0.1, 1.5)
+    return normalise(mix_into(pop, splash, 0.02, 0.8), 0.8)
+
+
+def bacteria_hit(start_hz, end_hz):
+    def make(rng):
+        # A squeal as a white cell strikes.
+        squeal = voice(0.3, start_hz, end_hz, [(900, 120, 1.0), (1600, 150, 0.5)])
+        return normalise(mix_into(squeal, envelope(low_pass(noise(0.1, rng), 2500.0), 0.002,
+                                                   0.02, 2.0), 0.0, 0.4), 0.7)
+    return make
+
+
+def bacteria_death(rng):
+    # A long falling groan and a fizz.
+    groan = voice(1.0, 220.0, 60.0, [(500, 90, 1.0), (1100, 120, 0.4)])
+    fizz = envelope(sweep_low_pass(noise(1.0, rng), 6000.0, 500.0), 0.2, 0.2, 0.8)
+    return normalise(mix_into(groan, fizz, 0.0, 0.3), 0.7)
+
+
+def bacteria_slam(rng):
+    # A heavy body landing: a boom and a rumble.
+    boom = envelope(tone(0.7, 70.0, 30.0), 0.002, 0.1, 1.5)
+    rumble = envelope(low_pass(noise(0.7, rng), 250.0), 0.005, 0.1, 1.0)
+    return normalise(mix_into(boom, rumble, 0.0, 1.5), 0.9)
+
+
+def bacteria_jump(rng):
+    # A springy lift-off.
+    return normalise(envelope(tone(0.3, 120.0, 500.0, "triangle"), 0.01, 0.05, 1.0), 0.6)
+
+
+def heartbeat(rng):
+    # Lub-dub at 60 beats a minute: one second, so that it loops on the beat.
+    out = silence(1.0)
+    for at, hz, gain in ((0.0, 60.0, 1.0), (0.28, 75.0, 0.7)):
+        beat = envelope(tone(0.16, hz, hz * 0.7), 0.004, 0.03, 2.0)
+        mix_into(out, beat, at, gain)
+    return normalise(low_pass(out, 400.0), 0.8)
+
+
+def music(tempo, notes, bass, lead_shape):
+    """A loop of whole bars: a bass note per beat and a melody of eighth notes, each note a
+    triangle or pulse tone with its own short envelope, so that the end runs into the start."""
+    def make(rng):
+        beat = 60.0 / tempo
+        out = silence(beat * len(bass))
+        for k, hz in enumerate(bass):
+            mix_into(out, envelope(tone(beat * 0.9, hz, hz, "triangle"), 0.01, 0.05, 0.8),
+                     k * beat, 0.6)
+        for k, hz in enumerate(notes):
+            if hz:
+                mix_into(out, envelope(tone(beat * 0.45, hz, hz, lead_shape), 0.01, 0.03, 1.2),
+                         k * beat / 2, 0.25)
+        return normalise(out[:int(beat * len(bass) * RATE)], 0.5)
+    return make
+
+
+# The level's two tracks: a calm loop in A minor and, for the arena, a faster driving one.
+MUSIC_NORMAL = music(90.0, [440, 0, 523, 0, 659, 0, 523, 0, 494, 0, 587, 0, 494, 0, 392, 0],
+                     [110, 110, 131, 131, 98, 98, 110, 110], "triangle")
+MUSIC_FIGHT = music(150.0, [659, 659, 0, 784, 659, 0, 587, 523, 659, 659, 0, 784, 880, 784,
+                            659, 587],
+                    [110, 110, 110, 110, 87, 87, 98, 98, 110, 110, 110, 110, 87, 87, 98, 98],
+                    "pulse")
+
+
 VOWEL_A = [(800, 90, 1.0), (1250, 110, 0.5), (2700, 160, 0.2)]
 VOWEL_O = [(500, 80, 1.0), (850, 100, 0.5), (2500, 150, 0.15)]
 VOWEL_E = [(550, 80, 1.0), (1800, 120, 0.5), (2600, 160, 0.2)]
@@ -240,7 +355,11 @@ VOWEL_E = [(550, 80, 1.0), (1800, 120, 0.5), (2600, 160, 0.2)]
 # file name, synthesiser. Slots in the prefabs and scenes: a cell's Audio has 0 run and
 # 1 land (white cells add their voices as 2 and 3); the player's has 0 aim, 1 airborne, 2 steps,
 # 3 throw and 5 to 9 voices; a switch's 0 its chime, a gate's 0 its slide, a platform's 0 its
-# motor (looping), a vent's 0 and 1 its two airflow loops and 2 its gust.
+# motor (looping), a vent's 0 and 1 its two airflow loops and 2 its gust. A pipe's 0 its flow
+# (looping); a broken switch's 1 a platelet landing, 2 its breaking, 3 its repair; a bridge's
+# 0 its restoring (looping) and 1 its completion; a clot's 0 a hit, 1 its burst, 2 a cell
+# landing; a bacterium's 0 to 2 its hits, 3 its death, 4 its slam, 5 its jump; the heart's 0
+# its beat and the music's 0 and 1 the calm and the fight track (all looping).
 SOUNDS = [
     ("Cell_Run.wav", cell_run),
     ("Cell_Land.wav", cell_land),
@@ -261,6 +380,22 @@ SOUNDS = [
     ("Airvent_Loop1.wav", airvent_loop(400.0, 900.0)),
     ("Airvent_Loop2.wav", airvent_loop(900.0, 400.0)),
     ("Airvent_Gust.wav", airvent_gust),
+    ("Pipe_Flow.wav", pipe_flow),
+    ("Bridge_Restore.wav", bridge_restore),
+    ("Bridge_Complete.wav", bridge_complete),
+    ("Machine_Break.wav", machine_break),
+    ("Machine_Repair.wav", machine_repair),
+    ("Clot_Hit.wav", clot_hit),
+    ("Clot_Burst.wav", clot_burst),
+    ("Bacteria_Hit1.wav", bacteria_hit(500.0, 700.0)),
+    ("Bacteria_Hit2.wav", bacteria_hit(600.0, 450.0)),
+    ("Bacteria_Hit3.wav", bacteria_hit(450.0, 800.0)),
+    ("Bacteria_Death.wav", bacteria_death),
+    ("Bacteria_Slam.wav", bacteria_slam),
+    ("Bacteria_Jump.wav", bacteria_jump),
+    ("Heartbeat.wav", heartbeat),
+    ("Music_Normal.wav", MUSIC_NORMAL),
+    ("Music_Fight.wav", MUSIC_FIGHT),
 ]
 
 

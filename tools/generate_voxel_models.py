@@ -133,11 +133,42 @@ def digit_model_id(value):
     return "zero" if value == 0 else "Vox_Num%d" % value
 
 
+# The machine a broken switch stands for: a plinth, a core and a cap on four corner posts. The
+# broken one has lost most of its core and half its cap, yet keeps the same bounding box (the
+# posts), so that both normalise to one size and swap in place.
+def machine(broken):
+    filled = set()
+    for x in range(6):
+        for z in range(6):
+            filled.add((x, 0, z))
+            if not broken or x + z < 5:
+                filled.add((x, 5, z))
+    for x, z in ((0, 0), (0, 5), (5, 0), (5, 5)):
+        for y in range(1, 5):
+            if not broken or y < 3 or (x, z) == (0, 0):
+                filled.add((x, y, z))
+    for x in range(1, 5):
+        for y in range(1, 5):
+            for z in range(1, 5):
+                if not broken or (y == 1 and (x + z) % 2 == 0) or (x, y, z) == (2, 2, 2):
+                    filled.add((x, y, z))
+    return {(x - 3, y - 3, z - 3) for x, y, z in filled}
+
+
+def vox_machine(broken):
+    def make(path):
+        write_voxel_obj(path, "Machine", machine(broken), 0.1,
+                        "A switch machine, %s" % ("broken" if broken else "whole"))
+    return make
+
+
 # id, OBJ source below MODELS_DIR, maker, normalise. A source in a subfolder gives its model
 # there too ("Numbers/zero.obj" makes "Numbers/zero.model").
 MODELS = [
     ("Vox_Sphere", "Vox_Sphere.obj", vox_sphere, True),
     ("Vox_RedBloodCell", "Vox_RedBloodCell.obj", vox_red_blood_cell, True),
+    ("Vox_Machine_Broken", "Vox_Machine_Broken.obj", vox_machine(True), True),
+    ("Vox_Machine_Fixed", "Vox_Machine_Fixed.obj", vox_machine(False), True),
 ] + [(digit_model_id(value), os.path.join("Numbers", digit_model_id(value) + ".obj"),
       vox_digit(value), True) for value in range(10)]
 

@@ -153,23 +153,25 @@ TEST_F(TutorialScene, HoldsThePlayerItsCamerasALightANavigationVolumeAndIdleCell
     EXPECT_TRUE(Registry().GetComponent<LightComponent>(light).isActive);
     EXPECT_FALSE(Registry().GetComponent<LightComponent>(light).generateShadow);
 
-    const int volume = Named("NavVolume");
-    EXPECT_TRUE(Registry().HasComponent<NavMeshBoxVolume>(volume));
-    ASSERT_TRUE(Registry().HasComponent<GhostObject>(volume));
-    const GhostAabb box = Registry().GetComponent<GhostObject>(volume).GetAabb();
-
-    // name, tag, prefab
+    // name, tag, prefab, the navigation volume around it (the way's or the annex's)
     struct Cell
     {
         const char* mName;
         const char* mTag;
         const char* mPrefab;
+        const char* mVolume;
     };
-    const Cell cells[] = {{"RBC_1", "RBC", "RBC_Baby.prefab"},
-                          {"RBC_2", "RBC", "RBC_Baby.prefab"},
-                          {"RBC_3", "RBC", "RBC_Baby.prefab"},
-                          {"WBC_1", "WBC", "WBC.prefab"},
-                          {"Platelet_1", "Platelet", "Platelets.prefab"}};
+    const Cell cells[] = {{"RBC_1", "RBC", "RBC_Baby.prefab", "NavVolume"},
+                          {"RBC_2", "RBC", "RBC_Baby.prefab", "NavVolume"},
+                          {"RBC_3", "RBC", "RBC_Baby.prefab", "NavVolume"},
+                          {"WBC_1", "WBC", "WBC.prefab", "NavVolume"},
+                          {"Platelet_1", "Platelet", "Platelets.prefab", "NavVolume"},
+                          {"Platelet_2", "Platelet", "Platelets.prefab", "NavVolume_Annex"},
+                          {"Platelet_5", "Platelet", "Platelets.prefab", "NavVolume_Annex"},
+                          {"RBC_4", "RBC", "RBC_Baby.prefab", "NavVolume_Annex"},
+                          {"RBC_5", "RBC", "RBC_Baby.prefab", "NavVolume_Annex"},
+                          {"WBC_2", "WBC", "WBC.prefab", "NavVolume_Annex"},
+                          {"WBC_4", "WBC", "WBC.prefab", "NavVolume_Annex"}};
     const auto& instances = ArchetypeManager::GetInstance().mInstances;
     for (const Cell& cell : cells)
     {
@@ -182,12 +184,16 @@ TEST_F(TutorialScene, HoldsThePlayerItsCamerasALightANavigationVolumeAndIdleCell
         const auto set = instances.find(cell.mPrefab);
         ASSERT_NE(set, instances.end());
         EXPECT_EQ(set->second.count(e), 1u);
-        // Inside the navigation volume, so a lost cell can find its way back.
+        // Inside a navigation volume, so a lost cell can find its way back.
+        const int volume = Named(cell.mVolume);
+        ASSERT_TRUE(Registry().HasComponent<NavMeshBoxVolume>(volume));
+        ASSERT_TRUE(Registry().HasComponent<GhostObject>(volume));
+        const GhostAabb box = Registry().GetComponent<GhostObject>(volume).GetAabb();
         const float3& at = Registry().GetComponent<Transform>(e).mPosition;
         EXPECT_TRUE(at.x > box.mMin.x && at.x < box.mMax.x && at.y > box.mMin.y &&
                     at.y < box.mMax.y && at.z > box.mMin.z && at.z < box.mMax.z);
     }
-    EXPECT_EQ(Registry().mTagManager.mSets[Registry().GetTagId("RBC")].mDense.size(), 3u);
+    EXPECT_EQ(Registry().mTagManager.mSets[Registry().GetTagId("RBC")].mDense.size(), 5u);
 }
 
 TEST_F(TutorialScene, FloorStepWallAndVoidStandWhereTheLevelPutsThem)
@@ -236,7 +242,7 @@ TEST_F(TutorialScene, EverythingRestsWhereItWasPut)
         if (it.Get<RigidBody>().mMass > 0.0f)
             start[it.GetEntity()] = it.Get<Transform>().mPosition;
     }
-    EXPECT_EQ(start.size(), 6u) << "the player and five cells";
+    EXPECT_EQ(start.size(), 17u) << "the player, fourteen cells, the path mover and the bacterium";
     for (int frame = 0; frame < 120; ++frame)
         Step();
     for (const auto& [entity, from] : start)
