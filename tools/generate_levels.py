@@ -773,7 +773,9 @@ def tutorial_body_parts(first=70):
     # The arena behind the wall: the bacterium walks between the broken switch and a post,
     # jumps and slams down beside each; the music turns to the fight track while the player
     # is inside.
-    machine_scale = 2.0
+    # The bacterium stops 3 from a switch's centre: its ball (2 across the middle at full
+    # health) and the machine (0.87 from its centre to a side) must fit in that.
+    machine_scale = 1.5
     switch_at = (7.0, UNIT * machine_scale, -40.0)
     arena_parts = [
         trigger_volume(arena, "Arena", (-12, 0, ANNEX_SOUTH), (12, 6, low), {}),
@@ -786,9 +788,9 @@ def tutorial_body_parts(first=70):
                                   "mCurrentlyPlaying2": 1}}),
         entity(bacterium, {
             "EntityNameComponent": name("Bacterium"),
-            "Transform": transform((0.0, 4.0 * UNIT, -43.0), scale=(4.0, 4.0, 4.0)),
+            "Transform": transform((0.0, 2.0, -43.0), scale=(4.0, 4.0, 4.0)),
             "RenderComponent": render("sphere", "BACTERIA_PBR"),
-            "RigidBody": body("Sphere", mass=2.0, radius=UNIT),
+            "RigidBody": body("Sphere", mass=2.0, radius=0.5),
             "GhostObject": ghost("Box", half_extent=(3.0, 3.0, 3.0)),
             "Audio": audio([("Bacteria_Hit1.wav", "SFX"), ("Bacteria_Hit2.wav", "SFX"),
                             ("Bacteria_Hit3.wav", "SFX"), ("Bacteria_Death.wav", "SFX"),

@@ -81,7 +81,15 @@ void AnimationSystem::LoadAnimatorRequest(AnimatorLoadRequest& request)
     animator.mAnimatorPath = request.mPath;
     animator.mIsLooping = request.mLooping;
     animator.SetAnimations(request.mSequences);
-    animator.Load(request.mAnimatorId, request.mModelPath, request.mSequences, request.mLooping);
+    // An animator whose model cannot be read would bind and draw nothing: it is not filed.
+    if (!animator.Load(request.mAnimatorId, request.mModelPath, request.mSequences,
+                       request.mLooping))
+    {
+        TV_ENGINE_LOG()->error(
+            "AnimationSystem::LoadAnimator (model not read, animator not filed): {0}",
+            request.mAnimatorId);
+        return;
+    }
     GetInstance().AddStaticSkeletalAnimator(animator);
 }
 

@@ -25,23 +25,25 @@ bool HasUsableDuration(const AnimationSequence& clip)
 
 } // namespace
 
-void SkeletalAnimator::Load(const std::string& id, const std::string& modelPath,
+bool SkeletalAnimator::Load(const std::string& id, const std::string& modelPath,
                             const std::vector<AnimationSequence>& clips, bool looping)
 {
     mAnimatorType = 1;
     mAnimatorID = id;
     const size_t dot = modelPath.rfind('.');
     const std::string extension = dot == std::string::npos ? modelPath : modelPath.substr(dot + 1);
+    bool read = false;
     if (extension == "sa")
-        AssetHelper::LoadSkeletalModel(modelPath, mModel);
+        read = AssetHelper::LoadSkeletalModel(modelPath, mModel);
     else
     {
         TV_ENGINE_LOG()->warn(
             "USING EXTERNAL ASSETS, PLEASE CONVERT TO ENGINE'S FILE FORMAT (.sa)");
-        mModel.BuildFromFile(id, modelPath);
+        read = mModel.BuildFromFile(id, modelPath);
     }
     SetAnimations(clips);
     mIsLooping = looping;
+    return read;
 }
 
 void SkeletalAnimator::SetAnimations(const std::vector<AnimationSequence>& clips)

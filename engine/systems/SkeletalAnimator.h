@@ -17,8 +17,9 @@ class SkeletalAnimator
 {
 public:
     // An animator read from an animator file (type 1): loads the model from a ".sa" file, or
-    // imports any other source with a warning, then plays the clips.
-    void Load(const std::string& id, const std::string& modelPath,
+    // imports any other source with a warning, then plays the clips. False when the model
+    // could not be read (the animator then has no model to draw).
+    bool Load(const std::string& id, const std::string& modelPath,
               const std::vector<AnimationSequence>& clips, bool looping);
     // The clips to play, in order: the play list becomes 0 to n-1. No clips stop the animator.
     void SetAnimations(const std::vector<AnimationSequence>& clips);

@@ -452,16 +452,22 @@ TEST_F(SkeletalAnimationTools, AnimatorFilesThatCannotBeReadAreLoggedAndAddNothi
     }
 }
 
-TEST_F(SkeletalAnimationTools, ATruncatedModelFileIsRefusedByItsReader)
+TEST_F(SkeletalAnimationTools, AnAnimatorOfATruncatedModelFileIsRefusedAndAddsNothing)
 {
+    std::ofstream(Animators() / "t_cut.animator", std::ios::binary)
+        << R"({"Animator": {"animatorID": "t_cut", "mIsLooping": true, "modelID": "t_cut",
+            "modelPath": "Assets\\GameAssets\\Animations\\t_cut.sa", "SequencesArray": []}})";
     auto& window = Open();
     ASSERT_TRUE(window.LoadModel("huesitos.fbx", "Assets\\GameAssets\\Animations\\huesitos.fbx"));
     const std::string bytes = ReadAll(Models() / "huesitos.sa");
     ASSERT_GT(bytes.size(), 64u);
+    const auto count = AnimatorCount();
+    int refused = 0;
     for (const std::size_t size :
          {std::size_t{0}, std::size_t{10}, bytes.size() / 2, bytes.size() - 1})
     {
         std::ofstream(Models() / "t_cut.sa", std::ios::binary) << bytes.substr(0, size);
+        // The reader refuses the file and leaves the model it was given as it was.
         TolvekEngine::SkeletalModel model;
         model.mName = "untouched";
         EXPECT_FALSE(TolvekEngine::AssetHelper::LoadSkeletalModel(
@@ -469,6 +475,14 @@ TEST_F(SkeletalAnimationTools, ATruncatedModelFileIsRefusedByItsReader)
             << size;
         EXPECT_EQ(model.mName, "untouched") << size;
         EXPECT_TRUE(model.mRenderers.empty()) << size;
+
+        ASSERT_TRUE(ClickInTab("Outliner", "t_cut.animator"));
+        ASSERT_TRUE(ClickInTab("Outliner", "Load Animator"));
+        EXPECT_EQ(AnimatorCount(), count) << size;
+        EXPECT_EQ(ConsoleCount(2, "AnimationSystem::LoadAnimator (model not read, animator not "
+                                  "filed): t_cut"),
+                  ++refused)
+            << size;
     }
 }
 

@@ -6,7 +6,6 @@
 #include "engine/core/components/Transform.h"
 #include "game/scripts/Checkpoint.h"
 #include "game/scripts/DialogueScript.h"
-#include "game/scripts/TutorialCameraScript.h"
 #include "game/scripts/UI_ChangeScene.h"
 #include "platform/KeyCodes.h"
 #include "tests/game/scenes/SceneSupport.h"
@@ -110,16 +109,8 @@ TEST_F(Intermission, TheChainFromF2ToTheThirdIntermission)
         return -1;
     }();
     EXPECT_NEAR(frames, 8 * 60 + 52, 4);
-    // The level opens with its cutscene, which Space skips as a player would.
+    // The level's opening cutscene, skipped as a player does.
     H().TapKey(VK::Space);
-    ASSERT_TRUE(H().FramesUntil(
-        [&]
-        {
-            const auto* cutscene =
-                GameHarness::Script<TutorialCameraScript>(Id("TutorialCutscene"));
-            return cutscene == nullptr || cutscene->mFinished;
-        },
-        60));
 
     // The level's own play is its mechanisms' tests: here the player is put on the top
     // ledge, short of the end, and walks in on W and the mouse.

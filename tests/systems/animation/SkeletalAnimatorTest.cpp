@@ -216,7 +216,8 @@ TEST_F(SkeletalAnimatorTest, LoadReadsSaFilesAndImportsEverythingElseWithAWarnin
         SCOPED_TRACE(c.path);
         log.Clear();
         SkeletalAnimator animator;
-        animator.Load("Walker", c.path, {ChainClip("Walk", 10, 60, {{0, 0}})}, false);
+        // None of the models exists: every load reports that its model was not read.
+        EXPECT_FALSE(animator.Load("Walker", c.path, {ChainClip("Walk", 10, 60, {{0, 0}})}, false));
         EXPECT_EQ(animator.mAnimatorType, 1);
         EXPECT_EQ(animator.mAnimatorID, "Walker");
         EXPECT_FALSE(animator.mIsLooping);
