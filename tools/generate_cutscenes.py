@@ -50,14 +50,14 @@ TUTORIAL_CANNON = (-9.0, 1.0, -12.0)
 
 def tutorial():
     """Three shots: over the start toward the wall, along the wall past the doorway, and from
-    the start back to the cannon."""
+    the start up to the cannon."""
     return [
         [key((0.0, 14.0, -24.0), TUTORIAL_DOORWAY, 2.5),
          key((0.0, 9.0, -6.0), TUTORIAL_DOORWAY)],
         [key((-10.0, 5.0, 5.0), TUTORIAL_DOORWAY, 2.5),
          key((9.0, 5.0, 6.0), TUTORIAL_DOORWAY)],
-        [key((-1.0, 4.0, -3.0), TUTORIAL_START, 2.0),
-         key((-3.0, 3.0, -6.0), TUTORIAL_CANNON)],
+        [key((0.0, 4.0, -4.0), TUTORIAL_CANNON, 2.0),
+         key((-5.0, 2.5, -8.0), TUTORIAL_CANNON)],
     ]
 
 

@@ -636,7 +636,7 @@ def tutorial_opening(first=120):
         "EntityNameComponent": name("TutorialCutscene"),
         "Transform": transform(start),
         # The goal: the player lands inside it at the start.
-        "GhostObject": ghost("Box", half_extent=(1.5, 1.5, 1.5)),
+        "GhostObject": ghost("Box", half_extent=(1.0, 0.5, 1.0)),
     }, scripts={"TutorialCameraScript": script}))
     for i, (eid, path) in enumerate(zip(shot_ids, shots.tutorial())):
         position, look, _ = path[0]

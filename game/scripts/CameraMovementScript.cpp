@@ -20,7 +20,9 @@ void CameraMovementScript::Update(TolvekEngine::EntityRegistry* registry)
             registry->HasScript<DialogueScript>(dialogueEntity))
             registry->GetScript<DialogueScript>(dialogueEntity).SetActive(registry, true);
     }
-    if (!mPlaying)
+    // A finished movement stays finished: were it to play on, it would drive the next shot's
+    // playback a second time in every frame, and each later shot would run faster.
+    if (!mPlaying || mFinished)
         return;
     if (cameras.mPlaying)
         cameras.PlayCameraMovement();

@@ -15,7 +15,8 @@ public:
 
     void Init(TolvekEngine::EntityRegistry*) {}
     // A requested start (a path of two keys or more plays; any other index, or a path too short,
-    // finishes at the next update), then one playback step a frame until the path has ended.
+    // finishes at the next update), then one playback step a frame until the path has ended;
+    // a finished movement does nothing more.
     void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 

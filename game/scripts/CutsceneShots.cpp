@@ -57,8 +57,8 @@ TolvekEngine::CameraManager& Cameras()
 
 void LoadPaths(const FixedString256& file)
 {
-    if (!TolvekEngine::CameraManager::LoadCameraMovement(kCutsceneFolder + std::string(file.c_str()),
-                                                         Cameras().mPaths))
+    if (!TolvekEngine::CameraManager::LoadCameraMovement(
+            kCutsceneFolder + std::string(file.c_str()), Cameras().mPaths))
         Cameras().mPaths.clear();
 }
 

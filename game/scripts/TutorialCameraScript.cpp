@@ -139,7 +139,8 @@ void TutorialCameraScript::Fly(EntityRegistry& registry)
         TV_CLIENT_LOG()->warn("Tutorial script missing GhostObject!");
         return;
     }
-    const std::vector<int> inside = registry.GetComponent<GhostObject>(mOwner).GetOverlappingEntities();
+    const std::vector<int> inside =
+        registry.GetComponent<GhostObject>(mOwner).GetOverlappingEntities();
     if (hasPlayer && std::find(inside.begin(), inside.end(), playerIndex) != inside.end())
         mArrived = true;
 }

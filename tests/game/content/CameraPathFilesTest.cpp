@@ -111,7 +111,8 @@ TEST_F(CameraPathFiles, EveryShippedCutsceneHasAPlayablePathForEachShot)
                 if (camera == -1)
                     break;
                 ++shots;
-                ASSERT_EQ(pathOf.count(camera), 1u) << "shot camera " << camera << " has no movement";
+                ASSERT_EQ(pathOf.count(camera), 1u)
+                    << "shot camera " << camera << " has no movement";
                 const int path = pathOf[camera];
                 ASSERT_GE(path, 0);
                 ASSERT_LT(static_cast<std::size_t>(path), paths.size());

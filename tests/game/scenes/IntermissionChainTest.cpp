@@ -109,6 +109,8 @@ TEST_F(Intermission, TheChainFromF2ToTheThirdIntermission)
         return -1;
     }();
     EXPECT_NEAR(frames, 8 * 60 + 52, 4);
+    // The level's opening cutscene, skipped as a player does.
+    H().TapKey(VK::Space);
 
     // The level's own play is its mechanisms' tests: here the player is put on the top
     // ledge, short of the end, and walks in on W and the mouse.

@@ -14,8 +14,8 @@
 #include "engine/systems/AudioSystem.h"
 #include "game/scripts/GenericCutsceneScript.h"
 #include "game/scripts/TutorialCameraScript.h"
-#include "platform/KeyCodes.h"
 #include "platform/EventInjection.h"
+#include "platform/KeyCodes.h"
 #include "platform/Window.h"
 
 #include <glad/gl.h>
