@@ -96,18 +96,19 @@ TEST_P(ShortLevel, LoadsCleanlyWithItsMechanismsAndThePauseOverlay)
 {
     ASSERT_TRUE(H().LoadScene(GetParam().mFile));
     H().Frames(60);
-    for (const char* part : {"Player", "WideCamera", "HUD", "Switch_A", "Gate_A", "Gate_B",
-                             "RBC_1", "RBC_2", "RBC_3", "LevelEnd", "OpeningCutscene",
-                             "OpeningShot1", "OpeningShot2", "PauseManager", "PauseMenu",
-                             "Options", "BackToMenuConfirm", "ExitConfirm", "RestartConfirm",
-                             "HowToPlay"})
+    for (const char* part : {"Player", "WideCamera", "HUD", "Switch_A", "Gate_A", "Gate_B", "RBC_1",
+                             "RBC_2", "RBC_3", "LevelEnd"})
+        EXPECT_NE(GameHarness::FindEntity(part), -1) << part;
+    for (const char* part :
+         {"OpeningCutscene", "OpeningShot1", "OpeningShot2", "PauseManager", "PauseMenu", "Options",
+          "BackToMenuConfirm", "ExitConfirm", "RestartConfirm", "HowToPlay"})
         EXPECT_NE(GameHarness::FindEntity(part), -1) << part;
     const auto* checkpoint = GameHarness::Script<Checkpoint>(E("LevelEnd"));
     ASSERT_NE(checkpoint, nullptr);
     EXPECT_EQ(std::string(checkpoint->mNextScene.c_str()), GetParam().mNext);
-    const auto* gate = GameHarness::Script<SwitchScript>(E("Switch_A"));
-    ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate->SwitchTether, E("Gate_A"));
+    const auto* switchA = GameHarness::Script<SwitchScript>(E("Switch_A"));
+    ASSERT_NE(switchA, nullptr);
+    EXPECT_EQ(switchA->SwitchTether, E("Gate_A"));
     const auto* manager = GameHarness::Script<UI_PauseMenuManager>(E("PauseManager"));
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->mIsLevel);
@@ -173,12 +174,12 @@ TEST_P(ShortLevel, TheCheckpointPastTheGateLeadsToTheNextScene)
 {
     ASSERT_TRUE(H().StartLevel(GetParam().mFile));
     const Checkpoint& end = *GameHarness::Script<Checkpoint>(E("LevelEnd"));
-    const float3 end_at = GameHarness::Position(E("LevelEnd"));
+    const float3 endAt = GameHarness::Position(E("LevelEnd"));
     // Past the closed gate, facing the checkpoint; then in on W.
-    Teleport(float3{end_at.x, 1.01f, end_at.z - 3.5f});
+    Teleport(float3{endAt.x, 1.01f, endAt.z - 3.5f});
     H().Frames(10);
     EXPECT_FALSE(end.mChanging);
-    ASSERT_TRUE(H().WalkTo(float3{end_at.x, 0.0f, end_at.z}, 240, 0.8f));
+    ASSERT_TRUE(H().WalkTo(float3{endAt.x, 0.0f, endAt.z}, 240, 0.8f));
     EXPECT_TRUE(H().FramesUntil([&] { return end.mChanging; }, 10));
     const std::string next = GetParam().mNext;
     EXPECT_TRUE(H().FramesUntil([&] { return App().mSceneManager.mSceneName == next; }, 200))
