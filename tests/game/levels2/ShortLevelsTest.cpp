@@ -16,7 +16,9 @@
 #include "tests/game/support/GameHarness.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -151,6 +153,33 @@ TEST_P(ShortLevel, TheOpeningPlaysItsTwoShotsThenGivesControl)
     H().Frame();
     const float3 after = GameHarness::Position(player);
     EXPECT_GT(std::hypot(after.x - before.x, after.z - before.z), 1.0f);
+    ExpectNoProblems();
+}
+
+TEST_P(ShortLevel, AfterItsFadeInTheLevelIsDrawn)
+{
+    ASSERT_TRUE(H().StartLevel(GetParam().mFile));
+    H().Frames(60);
+    // The levels' clear colour (0.12, 0.02, 0.04), 0-255.
+    const int clear[3] = {31, 5, 10};
+    const std::vector<GamePixel> pixels = H().FrameAndReadPixels();
+    int drawn = 0;
+    for (const GamePixel& p : pixels)
+    {
+        const bool isClear = std::abs(p.r - clear[0]) <= 5 && std::abs(p.g - clear[1]) <= 5 &&
+                             std::abs(p.b - clear[2]) <= 5;
+        const bool isBlack = p.r <= 5 && p.g <= 5 && p.b <= 5;
+        drawn += !isClear && !isBlack;
+    }
+    EXPECT_GT(drawn, static_cast<int>(pixels.size() / 20)) << drawn << " of " << pixels.size();
+    // The player's capsule stands where the camera projects it.
+    int x = 0, y = 0;
+    ASSERT_TRUE(GameHarness::ProjectToPixel(GameHarness::Position(E("Player")), x, y));
+    const GamePixel player = GameHarness::PixelAt(pixels, x, y);
+    EXPECT_GT(std::abs(player.r - clear[0]) + std::abs(player.g - clear[1]) +
+                  std::abs(player.b - clear[2]),
+              15)
+        << int(player.r) << " " << int(player.g) << " " << int(player.b);
     ExpectNoProblems();
 }
 
