@@ -20,9 +20,9 @@ public:
     // Loads the camera paths of cutsceneFile (below "Assets\\GameAssets\\Cutscene\\") and
     // takes the nine shot cameras.
     void Init(TolvekEngine::EntityRegistry* registry);
-    // Hides the HUD once; the skip input ends everything at the player's spawn point; else the
-    // shots (player frozen), then the flight to the goal volume, then control, camera, HUD and a
-    // border back.
+    // Hides the HUD once; the skip input ends the cutscene at once (the player put back at its
+    // spawn point when there is a cannon); else the shots (player frozen), then the flight to the
+    // goal volume, then control, camera, HUD and a border back.
     void Update(TolvekEngine::EntityRegistry* registry);
     void Exit(TolvekEngine::EntityRegistry*) {}
 
