@@ -36,17 +36,17 @@ HOW_TO_PLAY = ["Move with W A S D, look with the mouse.",
 VOLUME_BARS = [("Music", 0.62), ("Effects", 0.50), ("Ambience", 0.38)]
 
 
-def _plate(material_alpha, position, size):
+def _plate(alpha, position, size):
+    """A hidden MENU_PLATE sprite: centre and size in shares of the window."""
     record = levels.image_2d("MENU_PLATE", "BOT_LEFT", position + (-1,), size + (1,))
-    record["mAlpha"] = levels.f32(material_alpha)
+    record["mAlpha"] = levels.f32(alpha)
     record["mIsActive"] = False
     return record
 
 
 def _text(content, position, colour=(1, 1, 1), scale=1.0):
-    record = levels.window_text(content, "BOT_LEFT", position + (-1,), scale, colour,
-                                active=False)
-    return record
+    """A hidden text from its left end, in shares of the window."""
+    return levels.window_text(content, "BOT_LEFT", position + (-1,), scale, colour, active=False)
 
 
 def _centred_x(content, centre, scale=1.0):
@@ -114,7 +114,9 @@ def _confirmation(first, prefix, question, yes_kind, yes_scene="", yes_shows_mou
 
 
 def _how_to_play(first):
-    lines = [_label(first + 1 + k, "HowToPlayLine%d" % k, text, (0.5, 0.62 - 0.08 * k))
+    # At six tenths of the font's size, the longest line fits a window 1024 pixels wide.
+    lines = [_label(first + 1 + k, "HowToPlayLine%d" % k, text, (0.5, 0.62 - 0.08 * k),
+                    scale=0.6)
              for k, text in enumerate(HOW_TO_PLAY)]
     back = _button(first + 1 + len(lines), "HowToPlayBackButton", "PauseMenu", 0, (0.5, 0.2),
                    "Back")

@@ -16,7 +16,9 @@
 #include "tests/game/support/GameHarness.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -96,18 +98,19 @@ TEST_P(ShortLevel, LoadsCleanlyWithItsMechanismsAndThePauseOverlay)
 {
     ASSERT_TRUE(H().LoadScene(GetParam().mFile));
     H().Frames(60);
-    for (const char* part : {"Player", "WideCamera", "HUD", "Switch_A", "Gate_A", "Gate_B",
-                             "RBC_1", "RBC_2", "RBC_3", "LevelEnd", "OpeningCutscene",
-                             "OpeningShot1", "OpeningShot2", "PauseManager", "PauseMenu",
-                             "Options", "BackToMenuConfirm", "ExitConfirm", "RestartConfirm",
-                             "HowToPlay"})
+    for (const char* part : {"Player", "WideCamera", "HUD", "Switch_A", "Gate_A", "Gate_B", "RBC_1",
+                             "RBC_2", "RBC_3", "LevelEnd"})
+        EXPECT_NE(GameHarness::FindEntity(part), -1) << part;
+    for (const char* part :
+         {"OpeningCutscene", "OpeningShot1", "OpeningShot2", "PauseManager", "PauseMenu", "Options",
+          "BackToMenuConfirm", "ExitConfirm", "RestartConfirm", "HowToPlay"})
         EXPECT_NE(GameHarness::FindEntity(part), -1) << part;
     const auto* checkpoint = GameHarness::Script<Checkpoint>(E("LevelEnd"));
     ASSERT_NE(checkpoint, nullptr);
     EXPECT_EQ(std::string(checkpoint->mNextScene.c_str()), GetParam().mNext);
-    const auto* gate = GameHarness::Script<SwitchScript>(E("Switch_A"));
-    ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate->SwitchTether, E("Gate_A"));
+    const auto* switchA = GameHarness::Script<SwitchScript>(E("Switch_A"));
+    ASSERT_NE(switchA, nullptr);
+    EXPECT_EQ(switchA->SwitchTether, E("Gate_A"));
     const auto* manager = GameHarness::Script<UI_PauseMenuManager>(E("PauseManager"));
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->mIsLevel);
@@ -153,6 +156,33 @@ TEST_P(ShortLevel, TheOpeningPlaysItsTwoShotsThenGivesControl)
     ExpectNoProblems();
 }
 
+TEST_P(ShortLevel, AfterItsFadeInTheLevelIsDrawn)
+{
+    ASSERT_TRUE(H().StartLevel(GetParam().mFile));
+    H().Frames(60);
+    // The levels' clear colour (0.12, 0.02, 0.04), 0-255.
+    const int clear[3] = {31, 5, 10};
+    const std::vector<GamePixel> pixels = H().FrameAndReadPixels();
+    int drawn = 0;
+    for (const GamePixel& p : pixels)
+    {
+        const bool isClear = std::abs(p.r - clear[0]) <= 5 && std::abs(p.g - clear[1]) <= 5 &&
+                             std::abs(p.b - clear[2]) <= 5;
+        const bool isBlack = p.r <= 5 && p.g <= 5 && p.b <= 5;
+        drawn += !isClear && !isBlack;
+    }
+    EXPECT_GT(drawn, static_cast<int>(pixels.size() / 20)) << drawn << " of " << pixels.size();
+    // The player's capsule stands where the camera projects it.
+    int x = 0, y = 0;
+    ASSERT_TRUE(GameHarness::ProjectToPixel(GameHarness::Position(E("Player")), x, y));
+    const GamePixel player = GameHarness::PixelAt(pixels, x, y);
+    EXPECT_GT(std::abs(player.r - clear[0]) + std::abs(player.g - clear[1]) +
+                  std::abs(player.b - clear[2]),
+              15)
+        << int(player.r) << " " << int(player.g) << " " << int(player.b);
+    ExpectNoProblems();
+}
+
 TEST_P(ShortLevel, EscapePausesItAndResumingPlaysOn)
 {
     ASSERT_TRUE(H().StartLevel(GetParam().mFile));
@@ -173,12 +203,12 @@ TEST_P(ShortLevel, TheCheckpointPastTheGateLeadsToTheNextScene)
 {
     ASSERT_TRUE(H().StartLevel(GetParam().mFile));
     const Checkpoint& end = *GameHarness::Script<Checkpoint>(E("LevelEnd"));
-    const float3 end_at = GameHarness::Position(E("LevelEnd"));
+    const float3 endAt = GameHarness::Position(E("LevelEnd"));
     // Past the closed gate, facing the checkpoint; then in on W.
-    Teleport(float3{end_at.x, 1.01f, end_at.z - 3.5f});
+    Teleport(float3{endAt.x, 1.01f, endAt.z - 3.5f});
     H().Frames(10);
     EXPECT_FALSE(end.mChanging);
-    ASSERT_TRUE(H().WalkTo(float3{end_at.x, 0.0f, end_at.z}, 240, 0.8f));
+    ASSERT_TRUE(H().WalkTo(float3{endAt.x, 0.0f, endAt.z}, 240, 0.8f));
     EXPECT_TRUE(H().FramesUntil([&] { return end.mChanging; }, 10));
     const std::string next = GetParam().mNext;
     EXPECT_TRUE(H().FramesUntil([&] { return App().mSceneManager.mSceneName == next; }, 200))

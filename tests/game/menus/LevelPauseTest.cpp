@@ -86,9 +86,8 @@ protected:
     void SelectByKeyboard(const std::string& menu, int index)
     {
         UI_MenuKeyboardControl& control = Menu(menu);
-        for (int presses = 0; presses < 8 && !(control.mKeyboardMode &&
-                                               control.mCurrentIndex == index);
-             ++presses)
+        for (int presses = 0;
+             presses < 8 && !(control.mKeyboardMode && control.mCurrentIndex == index); ++presses)
             H().TapKey('S');
         ASSERT_TRUE(control.mKeyboardMode) << menu;
         ASSERT_EQ(control.mCurrentIndex, index) << menu;
@@ -103,13 +102,13 @@ TEST_F(LevelPause, EscapePausesShowsTheMenuOverTheLevelAndResumeByKeyboardPlaysO
     Pause();
 
     EXPECT_TRUE(App().mSceneManager.mGamePaused);
-    for (const char* shown : {"PauseTitle", "PauseResumeButton", "PauseResumeButtonLabel",
-                              "PauseHowToPlayButton", "PauseOptionsButton", "PauseRestartButton",
-                              "PauseMainMenuButton", "PauseExitButton"})
+    for (const char* shown :
+         {"PauseTitle", "PauseResumeButton", "PauseResumeButtonLabel", "PauseHowToPlayButton",
+          "PauseOptionsButton", "PauseRestartButton", "PauseMainMenuButton", "PauseExitButton"})
         EXPECT_TRUE(Shown(shown)) << shown;
-    for (const char* hidden : {"BackToMenuQuestion", "ExitYesButton", "RestartNoButton",
-                               "HowToPlayLine0", "VolumeHandleMusic", "FullscreenTick",
-                               "HUD_RBC_Image", "HUD_WBC_Text"})
+    for (const char* hidden :
+         {"BackToMenuQuestion", "ExitYesButton", "RestartNoButton", "HowToPlayLine0",
+          "VolumeHandleMusic", "FullscreenTick", "HUD_RBC_Image", "HUD_WBC_Text"})
         EXPECT_FALSE(Shown(hidden)) << hidden;
     EXPECT_TRUE(H().GroupPaused(AudioSystem::kMusic));
     EXPECT_TRUE(H().GroupPaused(AudioSystem::kAmbience));
