@@ -4,22 +4,32 @@
 // same ray casts, the same velocity writes and the same turns. Nothing steps the world, so every
 // iteration sees the same frame. At the end the program prints the ratio.
 
+#include "engine/core/Application.h"
+#include "engine/core/InputSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/core/ecs/IScriptList.h"
 #include "engine/core/math/VectorOps.h"
+#include "engine/graphics/RenderEngine.h"
+#include "engine/meta/Serializer.h"
 #include "engine/scripting/RegisterScripts.h"
+#include "engine/systems/AudioSystem.h"
 #include "engine/systems/PhysicsSystem.h"
 #include "game/scripts/CellBehaviourScript.h"
+#include "game/scripts/GUIScript.h"
 #include "game/scripts/PipeScript.h"
+#include "game/scripts/UI_OptionsControl.h"
+#include "game/scripts/UI_PauseMenuManager.h"
+#include "game/scripts/UI_VolumeBar.h"
 
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -386,6 +396,199 @@ BENCHMARK(BM_StrayWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareStrayView)->Unit(benchmark::kMicrosecond);
 
 
+// The paused level's menu scripts: one frame of the six menu script lists on the shipped level
+// "Lungs.scene" with the game paused, the pause manager sent between the pause menu (state 8)
+// and the options page (state 9) before every update, so that each frame hides and shows whole
+// overlay groups (goal: within 2 times), next to a bare loop that makes the same writes on the
+// same entities: the groups' image, button and text flags, the options switches, the HUD's
+// flags, every button's alpha and scale, the handles' places, the tick's alpha, the pause of
+// the music and ambience groups and the cursor flags.
+//
+// These run last: their set-up replaces the world the cases above built (the scene keeps the
+// entity ids of its file, which those worlds hold).
+
+// The menu lists in the order a frame walks them.
+const char* const kMenuScripts[] = {"struct UI_ButtonChangeScene", "struct UI_PauseMenuManager",
+                                    "struct UI_OptionsControl",    "struct UI_VolumeBar",
+                                    "struct UI_FollowMouse",       "struct UI_MenuKeyboardControl"};
+constexpr std::array<int, 2> kMenuStates = {8, 9};
+
+struct PausedLevel
+{
+    int mManager = -1;
+    // Each overlay group's descendants, by the manager's members.
+    std::vector<int> mPause, mBackToMenu, mExit, mRestart, mHowToPlay, mOptions;
+    std::vector<int> mHud;
+    std::vector<int> mButtons;
+    std::vector<int> mBars;
+    int mOptionsControl = -1;
+    int mTick = -1;
+};
+
+std::vector<int> Descendants(EntityRegistry& registry, int root)
+{
+    std::vector<int> out;
+    if (!registry.IsAlive(root))
+        return out;
+    std::vector<int> pending(registry.GetEntityRecord(root).mChildren.begin(),
+                             registry.GetEntityRecord(root).mChildren.end());
+    while (!pending.empty())
+    {
+        const int entity = pending.back();
+        pending.pop_back();
+        out.push_back(entity);
+        const auto& children = registry.GetEntityRecord(entity).mChildren;
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
+    return out;
+}
+
+const PausedLevel& ThePausedLevel()
+{
+    static const PausedLevel level = []
+    {
+        PausedLevel l;
+        (void)TheWorld(); // the registrations and the physics world
+        EntityRegistry& registry = Registry();
+        registry.ClearEntities();
+        if (!Serializer::GetInstance().LoadScene(registry, "Assets\\Scene\\Lungs.scene", true,
+                                                 false))
+            std::fprintf(stderr, "bench: Lungs.scene did not load\n");
+        // The 2D elements where a 1280 x 720 window puts them, before the buttons take their
+        // sizes; the cursor stays in the lower left corner, over no button.
+        TolvekApplication::GetInstance().mWidth = 1280;
+        TolvekApplication::GetInstance().mHeight = 720;
+        RenderEngine::GetInstance().UpdateRender2DAnchors();
+        RenderEngine::GetInstance().UpdateTextAnchors();
+        for (const char* kind : {"struct UI_ButtonChangeScene", "struct UI_VolumeBar",
+                                 "struct UI_MenuKeyboardControl"})
+            registry.mScriptSection.FindListByName(kind)->Init(&registry);
+        const int manager = registry.mTagManager.FirstEntityWithTag("PauseMenuManager");
+        l.mManager = manager;
+        if (!registry.HasScript<UI_PauseMenuManager>(manager))
+        {
+            std::fprintf(stderr, "bench: Lungs.scene has no pause manager\n");
+            return l;
+        }
+        const UI_PauseMenuManager& m = registry.GetScript<UI_PauseMenuManager>(manager);
+        l.mPause = Descendants(registry, m.mPauseMenuOverlay);
+        l.mBackToMenu = Descendants(registry, m.mAreYouSureOverlay_BTM);
+        l.mExit = Descendants(registry, m.mAreYouSureOverlay_EXIT);
+        l.mRestart = Descendants(registry, m.mAreYouSureOverlay_RESTART);
+        l.mHowToPlay = Descendants(registry, m.mHowToPlayOverlay);
+        l.mOptions = Descendants(registry, m.mOptionsOverlay);
+        l.mOptionsControl = m.mOptionsOverlay;
+        const GUIScript& hud = registry.GetScript<GUIScript>(m.mGui);
+        for (const int element : {hud.mRBCTextIndex, hud.mWBCTextIndex, hud.mPlateletTextIndex,
+                                  hud.mRBCImgIndex, hud.mWBCImgIndex, hud.mPlateletImgIndex})
+            l.mHud.push_back(element);
+        const UI_OptionsControl& options = registry.GetScript<UI_OptionsControl>(m.mOptionsOverlay);
+        l.mBars = {options.mBGMBar, options.mSFXBar, options.mAMBBar};
+        l.mTick = options.mFullscreenTick;
+        const IScriptList* buttons =
+            registry.mScriptSection.FindListByName("struct UI_ButtonChangeScene");
+        for (int id = 0; id < kMaxEntities; ++id)
+            if (registry.IsAlive(id) && buttons->Has(id))
+                l.mButtons.push_back(id);
+        TolvekApplication::GetInstance().mSceneManager.mGamePaused = true;
+        return l;
+    }();
+    return level;
+}
+
+void BM_PausedMenuScripts(benchmark::State& state)
+{
+    const PausedLevel& level = ThePausedLevel();
+    EntityRegistry& registry = Registry();
+    std::vector<IScriptList*> lists;
+    for (const char* kind : kMenuScripts)
+        lists.push_back(registry.mScriptSection.FindListByName(kind));
+    UI_PauseMenuManager& manager = registry.GetScript<UI_PauseMenuManager>(level.mManager);
+    std::size_t frame = 0;
+    for (auto _ : state)
+    {
+        manager.mState = kMenuStates[frame++ % kMenuStates.size()];
+        for (IScriptList* list : lists)
+            list->Update(&registry);
+    }
+    state.counters["buttons"] = static_cast<double>(level.mButtons.size());
+}
+
+void SetGroup(EntityRegistry& registry, const std::vector<int>& group, bool on)
+{
+    for (const int entity : group)
+    {
+        if (registry.HasComponent<Render2DComponent>(entity))
+            registry.GetComponent<Render2DComponent>(entity).mIsActive = on;
+        if (registry.HasComponent<ButtonComponent>(entity))
+            registry.GetComponent<ButtonComponent>(entity).mActive = on;
+        if (registry.HasComponent<TextComponent>(entity))
+            registry.GetComponent<TextComponent>(entity).isActive = on;
+    }
+}
+
+void BM_BareMenuFlags(benchmark::State& state)
+{
+    const PausedLevel& level = ThePausedLevel();
+    EntityRegistry& registry = Registry();
+    // What the buttons and handles are written back to every frame.
+    std::vector<std::pair<int, float3>> scales;
+    for (const int button : level.mButtons)
+    {
+        scales.emplace_back(button, registry.GetComponent<Transform>(button).mScale);
+        for (const int child : registry.GetEntityRecord(button).mChildren)
+            scales.emplace_back(child, registry.GetComponent<Transform>(child).mScale);
+    }
+    auto& audio = AudioSystem::GetInstance();
+    auto& input = InputSystem::GetInstance();
+    std::size_t frame = 0;
+    for (auto _ : state)
+    {
+        const bool options = kMenuStates[frame++ % kMenuStates.size()] == 9;
+        registry.GetScript<UI_OptionsControl>(level.mOptionsControl).mActive = options;
+        for (const int bar : level.mBars)
+            registry.GetScript<UI_VolumeBar>(bar).mActive = options;
+        if (options)
+        {
+            SetGroup(registry, level.mOptions, true);
+            SetGroup(registry, level.mHowToPlay, false);
+            SetGroup(registry, level.mPause, false);
+        }
+        else
+        {
+            for (const auto* group : {&level.mBackToMenu, &level.mExit, &level.mRestart,
+                                      &level.mHowToPlay, &level.mOptions})
+                SetGroup(registry, *group, false);
+            SetGroup(registry, level.mPause, true);
+            SetGroup(registry, level.mHud, false);
+        }
+        for (const int button : level.mButtons)
+            registry.GetComponent<Render2DComponent>(button).mAlpha = 0.85f;
+        for (const auto& [entity, scale] : scales)
+        {
+            Transform& t = registry.GetComponent<Transform>(entity);
+            t.mScale = scale;
+            t.mDirty = true;
+        }
+        for (const int bar : level.mBars)
+        {
+            const UI_VolumeBar& b = registry.GetScript<UI_VolumeBar>(bar);
+            Transform& handle = registry.GetComponent<Transform>(b.mCurrent);
+            handle.mPosition.x = registry.GetComponent<Transform>(b.mStart).mPosition.x;
+            handle.mDirty = true;
+        }
+        registry.GetComponent<Render2DComponent>(level.mTick).mAlpha = 0.0f;
+        audio.mSystem.SetGroupPaused(audio.mChannelGroups[AudioSystem::kMusic], true);
+        audio.mSystem.SetGroupPaused(audio.mChannelGroups[AudioSystem::kAmbience], true);
+        input.mMenuCursor = true;
+        input.mCursorLocked = false;
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_PausedMenuScripts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareMenuFlags)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -399,5 +602,7 @@ int main(int argc, char** argv)
              "level script step / bare overlaps and tags, us (goal 2x)"},
             {"BM_StrayWalk", "BM_BareStrayView",
              "stray walk / bare view over 6000 cells, us (goal 1.5x)"},
+            {"BM_PausedMenuScripts", "BM_BareMenuFlags",
+             "paused level's menu scripts / bare flag writes, us (goal 2x)"},
         });
 }

@@ -61,8 +61,39 @@ def tutorial():
     ]
 
 
+# The two short levels (tools/generate_levels.py, lungs() and level2()) share one layout: the
+# start, a switch beside the way, and the doorway in the wall at z 14 with the checkpoint past
+# it. Their switches stand on opposite sides.
+SHORT_LEVEL_START = (0.0, 1.01, -8.0)
+SHORT_LEVEL_DOORWAY = (0.0, 1.5, 14.5)
+SHORT_LEVEL_END = (0.0, 0.5, 19.0)
+LUNGS_SWITCH = (-6.0, 0.05, 6.0)
+LEVEL2_SWITCH = (6.0, 0.05, 6.0)
+
+
+def short_level(switch, side):
+    """Two shots: down from above the start onto the switch, then from beside the wall (on the
+    switch's side) through the doorway to the checkpoint."""
+    return [
+        [key((0.0, 16.0, -22.0), SHORT_LEVEL_START, 2.0),
+         key((side * 3.0, 7.0, -6.0), switch)],
+        [key((side * 9.0, 5.0, 9.0), SHORT_LEVEL_DOORWAY, 2.0),
+         key((side * 2.0, 4.0, 10.0), SHORT_LEVEL_END)],
+    ]
+
+
+def lungs():
+    return short_level(LUNGS_SWITCH, -1.0)
+
+
+def level2():
+    return short_level(LEVEL2_SWITCH, 1.0)
+
+
 CUTSCENES = {
     "Tutorial.csl": tutorial,
+    "Lungs.csl": lungs,
+    "Level2.csl": level2,
 }
 
 

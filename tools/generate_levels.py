@@ -18,6 +18,11 @@ import json
 import math
 import os
 import struct
+import sys
+
+# The tool runs from the source tree (also under the tests): no bytecode is left beside it.
+sys.dont_write_bytecode = True
+import level_overlay  # noqa: E402  (it builds on this module's helpers)
 
 ARCHETYPES = os.path.join("Assets", "Archetypes")
 SCENES = os.path.join("Assets", "Scene")
@@ -333,11 +338,13 @@ def player_and_cameras(ids, position, gui=-1):
 
 def tutorial():
     """The first level. The floor runs from x -12 to 12 and z -14 to 38 at height 0 (on south
-    to z -50 for the annex of the body's parts), every edge open over the void. A step 2 high stands on it east of the start; a wall across z 14 to 15
+    to z -50 for the annex of the body's parts), every edge open over the void. A step 2 high
+    stands on it east of the start; a wall across z 14 to 15
     has a doorway from x -2 to 2 (room for a gate). The area past the wall (z 15 to 38) is left
     clear for the later sections: switches, a platform, a vent. Ids 0 to 14 are used; the HUD
-    takes 20 to 26, the mechanisms past the start 30 to 40, the way out 60 to 69 and the annex
-    of the body's parts 70 to 119."""
+    takes 20 to 26, the mechanisms past the start 30 to 40, the way out 60 to 69, the annex
+    of the body's parts 70 to 119, the opening cutscene 120 to 139 and the pause overlay 200
+    to 259."""
     start = (0.0, 1.01, -8.0)
     entities = [
         block(0, "Floor", (-12, -1, ANNEX_SOUTH), (12, 0, 38), "FLOOR_PBR"),
@@ -364,6 +371,7 @@ def tutorial():
     entities += tutorial_end(player_id=6)
     entities += tutorial_body_parts(70)
     entities += tutorial_opening(first=120)
+    entities += level_overlay.pause_overlay(200, hud_id=20)
     return entities
 
 
@@ -835,6 +843,122 @@ def tutorial_body_parts(first=70):
     return pipe_parts + bridge_parts + wall + arena_parts + cell_records
 
 
+# --- the two short levels --------------------------------------------------------------------
+
+def level_opening(first, cutscene_file, player_id, camera_id, hud_id):
+    """A two-shot opening, ids first to first + 2: the cutscene entity and the two shot cameras,
+    each standing at its path's first key. The player is frozen while it plays; the player's
+    camera, control and the HUD come back after the second shot (or the first skip input)."""
+    import generate_cutscenes as shots
+    paths = dict(shots.CUTSCENES)[cutscene_file]()
+    cutscene_id, shot_ids = first, [first + 1 + i for i in range(len(paths))]
+    script = {"cutsceneFile": cutscene_file}
+    for i in range(9):
+        script["camIndex%d" % (i + 1)] = shot_ids[i] if i < len(shot_ids) else -1
+    script.update({"playerIndex": player_id, "camPlayerIndex": camera_id, "hudIndex": hud_id,
+                   "transitionToNextScene": False, "transitionDelay": f32(5.0),
+                   "mNextScene": "", "nextSceneShowMouse": False, "img2DIndex": -1,
+                   "showing2DImg": False, "needsKeyPress": False})
+    entities = [entity(cutscene_id, {"EntityNameComponent": name("OpeningCutscene"),
+                                     "Transform": transform((0, 0, 0))},
+                       scripts={"GenericCutsceneScript": script})]
+    for i, (eid, path) in enumerate(zip(shot_ids, paths)):
+        position, look, _ = path[0]
+        angles = (math.degrees(math.asin(look[1])), math.degrees(math.atan2(look[2], look[0])), 0)
+        entities.append(entity(eid, {
+            "EntityNameComponent": name("OpeningShot%d" % (i + 1)),
+            "Transform": transform(position, rotation=angles),
+            "CameraComponent": camera(False, 0.0, 0.0, look, fov=60.0),
+        }, scripts={"CameraMovementScript": {"pathIndex": i, "dialogueEntity": -1}}))
+    return entities
+
+
+def short_level(cutscene_file, next_scene, switch_at, materials, decor):
+    """The layout the two short levels share. The floor runs from x -12 to 12 and z -14 to 22;
+    a wall across z 14 to 15 has a doorway from x -2 to 2 closed by a gate, which the switch
+    (two red cells) opens; past it the checkpoint (z 17 to 21) leads to next_scene. Three red
+    cells wait between the start and the switch. Ids: 0 to 14 the floor, walls, light, player,
+    cameras and cells; the HUD 20 to 26; the gate and switch 30 to 32; the way out and the
+    edges 60 to 66; the decor 70 on; the opening 120 to 122; the pause overlay 200 to 259.
+    materials: (floor, walls); decor: (name, low corner, high corner) blocks off the route."""
+    import generate_cutscenes as shots
+    floor, walls = materials
+    start = shots.SHORT_LEVEL_START
+    player_id = 6
+    entities = [
+        block(0, "Floor", (-12, -1, -14), (12, 0, 22), floor),
+        block(2, "Wall_West", (-12, 0, 14), (-2, 4, 15), walls),
+        block(3, "Wall_East", (2, 0, 14), (12, 4, 15), walls),
+        nav_volume(4, "NavVolume", (-12.5, -1, -14.5), (12.5, 5, 22.5)),
+        # No shadow: a frame stays cheap on a software rasteriser.
+        entity(5, {"EntityNameComponent": name("Light"),
+                   "Transform": transform((0, 20, 0)),
+                   "LightComponent": light("Directional_Light", direction=(-0.3, -1.0, 0.5),
+                                           intensity=40.0, ambient=0.02, diffuse=0.2,
+                                           specular=0.05)}),
+    ]
+    entities += player_and_cameras((player_id, 7, 8, 9), start, gui=20)
+    side = 1.0 if switch_at[0] > 0 else -1.0
+    cells = [(10, "RBC_1", (side * 1.5, -5.0)), (11, "RBC_2", (side * 3.0, -3.5)),
+             (12, "RBC_3", (side * 1.5, -2.0))]
+    for eid, entity_name, xz in cells:
+        entities.append(cell_entity(eid, "RBC_Baby", entity_name, xz, prefab="RBC_Baby.prefab"))
+    entities += hud(20)
+    entities += [
+        gate_panel(30, "Gate_A", (-2, 0, 14), (0, 4, 15), scripts={"GateScript": {
+            "mDoorPartner": 31, "mDistance": f32(2.0), "mSpeed": f32(2.0),
+            "mDirection": option(0)}}),
+        gate_panel(31, "Gate_B", (0, 0, 14), (2, 4, 15)),
+        switch(32, "Switch_A", switch_at, 2, 30, "GATE"),
+    ]
+    barrier = {"InvisibleBarrierScript": {}}
+    entities += [
+        trigger_volume(60, "LevelEnd", (-4, 0, 17), (4, 4, 21),
+                       {"Checkpoint": {"mNextScene": next_scene}}),
+        entity(61, {"EntityNameComponent": name("LevelEndMarker"),
+                    "Transform": transform((0, 0.05, 19), scale=(8 / EDGE, 0.1 / EDGE, 4 / EDGE)),
+                    "RenderComponent": render("cube", "PURPLE_PBR")}),
+        # Each barrier straddles its edge, so a body is held while still over the floor.
+        trigger_volume(62, "Barrier_East", (11.5, 0, -14.5), (12.5, 8, 22.5), barrier),
+        trigger_volume(63, "Barrier_West", (-12.5, 0, -14.5), (-11.5, 8, 22.5), barrier),
+        trigger_volume(64, "Barrier_South", (-12.5, 0, -14.5), (12.5, 8, -13.5), barrier),
+        trigger_volume(65, "Barrier_North", (-12.5, 0, 21.5), (12.5, 8, 22.5), barrier),
+        entity(66, {"EntityNameComponent": name("FadeIn"), "Transform": transform((0, 0, 0))},
+               scripts={"TransitionOnInitScript": {
+                   "activateTransition": True, "transitionIndex": 2,
+                   "transitionTime": f32(2.0), "activateBorder": False, "borderIndex": 4,
+                   "borderTime": f32(0.001)}}),
+    ]
+    for k, (entity_name, low, high) in enumerate(decor):
+        entities.append(block(70 + k, entity_name, low, high, walls))
+    entities += level_opening(120, cutscene_file, player_id, camera_id=7, hud_id=20)
+    entities += level_overlay.pause_overlay(200, hud_id=20)
+    return entities
+
+
+def lungs():
+    """The second level, reached from intermission 3. Route: start (0, 1.01, -8); the red cells
+    RBC_1 to RBC_3 at x -1.5 to -3, z -5 to -2; two of them thrown onto Switch_A at (-6, 0, 6),
+    which opens the gate (Gate_A, Gate_B) in the doorway at x -2 to 2, z 14 to 15; through it
+    to the checkpoint LevelEnd (x -4 to 4, z 17 to 21), which leads to intermission 4. Two
+    air-sac mounds stand off the route in the east half."""
+    return short_level("Lungs.csl", "intermission_4_toLevel2.scene", (-6.0, 0.05, 6.0),
+                       ("WHITE_PBR", "RED_PBR"),
+                       [("AirSac_1", (6, 0, -10), (10, 1.5, -6)),
+                        ("AirSac_2", (7, 0, 4), (11, 2.5, 9))])
+
+
+def level2():
+    """The third and last level, reached from intermission 4. Route: start (0, 1.01, -8); the
+    red cells RBC_1 to RBC_3 at x 1.5 to 3, z -5 to -2; two of them thrown onto Switch_A at
+    (6, 0, 6), which opens the gate (Gate_A, Gate_B) in the doorway at x -2 to 2, z 14 to 15;
+    through it to the checkpoint LevelEnd (x -4 to 4, z 17 to 21), which leads to the
+    credits. A ridge stands off the route in the west half."""
+    return short_level("Level2.csl", "Credits.scene", (6.0, 0.05, 6.0),
+                       ("FLOOR_PBR", "WALL_PBR"),
+                       [("Ridge", (-11, 0, -6), (-7, 2, 10))])
+
+
 def scene(entities, background=(0.12, 0.02, 0.04, 1.0)):
     prefabs, models, materials = set(), set(), set()
     kinds = cell_kinds()
@@ -848,6 +972,9 @@ def scene(entities, background=(0.12, 0.02, 0.04, 1.0)):
             if model not in builtin:
                 models.add(model)
             materials.add(record["RenderComponent"]["mMaterialName"])
+        # A sprite finds its material among the scene's: the file lists it as well.
+        if record.get("Render2DComponent", {}).get("mMaterialName"):
+            materials.add(record["Render2DComponent"]["mMaterialName"])
         for child in record.get("Child", []):
             walk(child)
 
@@ -871,7 +998,7 @@ def write_json(path, document):
         out.write(json.dumps(document, indent=4))
 
 
-LEVELS = [("Tutorial.scene", tutorial)]
+LEVELS = [("Tutorial.scene", tutorial), ("Lungs.scene", lungs), ("Level2.scene", level2)]
 
 
 def main():
