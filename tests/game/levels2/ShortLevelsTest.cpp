@@ -119,7 +119,9 @@ TEST_P(ShortLevel, LoadsCleanlyWithItsMechanismsAndThePauseOverlay)
     for (int id = 0; id < TolvekEngine::kMaxEntities; ++id)
     {
         if (auto* light = GameHarness::Component<LightComponent>(id))
+        {
             EXPECT_FALSE(light->generateShadow) << id;
+        }
     }
     ExpectNoProblems();
 }
