@@ -145,7 +145,9 @@ TEST_F(Music, RandomTracksChangeOnlyOnceTheCurrentOneHasEnded)
         const BGMScript* bgm = GameHarness::Script<BGMScript>(jukebox);
         ASSERT_TRUE(bgm->mCurrentlyPlaying >= 0 && bgm->mCurrentlyPlaying < 3);
         if (wasPlaying)
+        {
             ASSERT_EQ(bgm->mCurrentlyPlaying, current) << "replaced while playing, frame " << frame;
+        }
         if (!wasPlaying)
         {
             picks.push_back(bgm->mCurrentlyPlaying);
