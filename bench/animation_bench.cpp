@@ -5,13 +5,13 @@
 // - BM_BoneUpload (the draw pass's SkeletalMesh::UploadBoneMatrices of every renderer) against
 // BM_ArrayUpload,
 //   one glUniformMatrix4fv array call per renderer at a known location: at most 1.5.
-#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/core/TimeSystem.h"
 #include "engine/core/components/SkeletalAnimationComponent.h"
 #include "engine/core/components/Transform.h"
+#include "engine/core/ecs/ComponentRegistration.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/scripting/RegisterScripts.h"

@@ -22,9 +22,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The application finds no settings file in the scratch folder and says so in a box: a
     // modal one would wait for ever.
     TolvekEngine::Platform::SetMessageBoxFunction(
-        [](TolvekEngine::Platform::MessageBoxKind, const std::string&, const std::string&) {
-            return TolvekEngine::Platform::MessageBoxAnswer::Ok;
-        });
+        [](TolvekEngine::Platform::MessageBoxKind, const std::string&, const std::string&)
+        { return TolvekEngine::Platform::MessageBoxAnswer::Ok; });
     auto& app = TolvekEngine::TolvekApplication::GetInstance();
     app.mWidth = 64;
     app.mHeight = 64;

@@ -338,7 +338,8 @@ def player_and_cameras(ids, position, gui=-1):
 
 def tutorial():
     """The first level. The floor runs from x -12 to 12 and z -14 to 38 at height 0 (on south
-    to z -50 for the annex of the body's parts), every edge open over the void. A step 2 high stands on it east of the start; a wall across z 14 to 15
+    to z -50 for the annex of the body's parts), every edge open over the void. A step 2 high
+    stands on it east of the start; a wall across z 14 to 15
     has a doorway from x -2 to 2 (room for a gate). The area past the wall (z 15 to 38) is left
     clear for the later sections: switches, a platform, a vent. Ids 0 to 14 are used; the HUD
     takes 20 to 26, the mechanisms past the start 30 to 40, the way out 60 to 69, the annex

@@ -24,10 +24,9 @@ CHAR_SHARE = 0.0105
 BUTTON_SOUNDS = [("Cell_Land.wav", "2DSFX"), ("Switch_Activate.wav", "2DSFX"),
                  ("Gate_Slide.wav", "2DSFX")]
 
-PAUSE_BUTTONS = [("Resume", "Resume", ""), ("HowToPlay", "How to play", ""),
-                 ("Options", "Options", ""), ("RestartLevelConfirmation", "Restart", ""),
-                 ("BackToMenuConfirmation", "Main menu", ""),
-                 ("ExitAppConfirmation", "Exit", "")]
+PAUSE_BUTTONS = [("Resume", "Resume"), ("HowToPlay", "How to play"), ("Options", "Options"),
+                 ("RestartLevelConfirmation", "Restart"),
+                 ("BackToMenuConfirmation", "Main menu"), ("ExitAppConfirmation", "Exit")]
 
 HOW_TO_PLAY = ["Move with W A S D, look with the mouse.",
                "Hold the right button to aim, left to throw a cell.",
@@ -93,10 +92,11 @@ def _pause_menu(first):
     """first: the root; first + 1 the title; then each button and its label."""
     title = _label(first + 1, "PauseTitle", "Paused", (0.5, 0.8), scale=1.5)
     buttons = []
-    for k, (kind, content, scene) in enumerate(PAUSE_BUTTONS):
+    for k, (kind, content) in enumerate(PAUSE_BUTTONS):
         entity_name = "Pause" + content.title().replace(" ", "") + "Button"
+        # Resuming hands the cursor back to play.
         buttons.append(_button(first + 2 + 2 * k, entity_name, kind, k, (0.5, 0.70 - 0.11 * k),
-                               content, scene=scene, show_mouse=kind != "Resume"))
+                               content, show_mouse=kind != "Resume"))
     return _root(first, "PauseMenu", [title] + buttons, scripts=_keyboard(len(buttons)))
 
 

@@ -2,10 +2,10 @@
 
 #include "editor/GizmoManager.h"
 #include "engine/core/CharacterControllerSystem.h"
+#include "engine/core/FileUtilities.h"
 #include "engine/core/GUITool.h"
 #include "engine/core/InputSystem.h"
 #include "engine/core/Logger.h"
-#include "engine/core/FileUtilities.h"
 #include "engine/core/ecs/ECSWorld.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/RenderEngine.h"

@@ -131,9 +131,8 @@ void BrokenBridgeScript::Update(EntityRegistry* registry)
         TolvekEngine::CharacterControllerSystem::GetInstance();
     for (const int entity : overlapping)
     {
-        if (HasTag(*registry, entity, player) &&
-            (controls.IsActionPressed(kInteractAction) ||
-             controls.IsPadButtonPressed(kConfirmButton)))
+        if (HasTag(*registry, entity, player) && (controls.IsActionPressed(kInteractAction) ||
+                                                  controls.IsPadButtonPressed(kConfirmButton)))
         {
             RespawnPlatelets(registry);
             // The spawns may have moved this instance.
@@ -162,8 +161,8 @@ void BrokenBridgeScript::Update(EntityRegistry* registry)
             break;
         if (!HasTag(*registry, entity, platelet) ||
             !registry->HasComponent<AIStateComponent>(entity) ||
-            std::find(registry->mPendingDestroy.begin(), registry->mPendingDestroy.end(),
-                      entity) != registry->mPendingDestroy.end())
+            std::find(registry->mPendingDestroy.begin(), registry->mPendingDestroy.end(), entity) !=
+                registry->mPendingDestroy.end())
             continue;
         RigidBody* body = BodyOf(*registry, entity);
         const int state =

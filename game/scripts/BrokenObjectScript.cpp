@@ -126,9 +126,8 @@ void BrokenObjectScript::Init(EntityRegistry* registry)
         self.PlateletQuota = kMaxQuota;
     }
     const float3 centre = registry->GetComponent<Transform>(owner).mPosition;
-    const float step = self.PlateletQuota == 0
-                           ? 0.0f
-                           : 360.0f / static_cast<float>(self.PlateletQuota) * kDegree;
+    const float step =
+        self.PlateletQuota == 0 ? 0.0f : 360.0f / static_cast<float>(self.PlateletQuota) * kDegree;
     float angle = 0.0f;
     for (unsigned i = 0; i < self.PlateletQuota; ++i)
     {

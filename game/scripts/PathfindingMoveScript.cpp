@@ -66,8 +66,7 @@ void PathfindingMoveScript::Update(EntityRegistry* registry)
 
     TolvekEngine::DebugDrawLine(lines, TolvekEngine::DebugLine{p1, p0, kLineColour});
     const float3 toward = p1 - pos;
-    const float length =
-        std::sqrt(toward.x * toward.x + toward.y * toward.y + toward.z * toward.z);
+    const float length = std::sqrt(toward.x * toward.x + toward.y * toward.y + toward.z * toward.z);
     // Standing on the point: no direction, so no push.
     if (length == 0.0f || !hasBody)
         return;

@@ -25,9 +25,9 @@ namespace
 void KeepGLDriverLoaded()
 {
 #if defined(__SANITIZE_ADDRESS__)
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                             "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
-                             "/usr/lib/dri/swrast_dri.so"})
+    for (const char* path :
+         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+          "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"})
     {
         if (dlopen(path, RTLD_LAZY | RTLD_NODELETE) != nullptr)
             return;

@@ -143,7 +143,8 @@ TEST_F(AppTest, AResizeUpdatesTheSizeAndAMinimiseChangesNothing)
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 576);
 
-    const unsigned framebuffers[2] = {render.mPostProcessing.mFramebuffers[0], render.mPostProcessing.mFramebuffers[1]};
+    const unsigned framebuffers[2] = {render.mPostProcessing.mFramebuffers[0],
+                                      render.mPostProcessing.mFramebuffers[1]};
     Platform::PushWindowMinimized();
     mHarness->Turn();
     EXPECT_EQ(app.mWidth, 1024);

@@ -45,8 +45,10 @@ protected:
         GameTest::SetUp();
         const std::filesystem::path folder = H().Root() / "Assets/Fixtures";
         std::filesystem::create_directories(folder);
-        ASSERT_TRUE(WriteSine(folder / "calm.wav", SoundFileKind::Wav16, 1, 44100, 1.0, 220.0, 0.3));
-        ASSERT_TRUE(WriteSine(folder / "fight.wav", SoundFileKind::Wav16, 1, 44100, 1.0, 440.0, 0.3));
+        ASSERT_TRUE(
+            WriteSine(folder / "calm.wav", SoundFileKind::Wav16, 1, 44100, 1.0, 220.0, 0.3));
+        ASSERT_TRUE(
+            WriteSine(folder / "fight.wav", SoundFileKind::Wav16, 1, 44100, 1.0, 440.0, 0.3));
         for (int i = 0; i < 6; ++i)
             ASSERT_TRUE(WriteSine(folder / ("s" + std::to_string(i) + ".wav"), SoundFileKind::Wav16,
                                   1, 44100, 1.0, 300.0 + 50.0 * i, 0.3));
@@ -131,16 +133,17 @@ TEST_F(Bacteria, AClotWithTwoCellsBurstsInThe91stFrame)
     bool queued = false;
     for (int frame = 1; frame <= 120 && burstFrame < 0; ++frame)
     {
-        H().FrameWithCall(FrameStep::Flocking,
-                          [&]
-                          {
-                              const BloodClotScript* script = GameHarness::Script<BloodClotScript>(clot);
-                              if (script == nullptr || script->mHP >= 0.0f)
-                                  return;
-                              burstFrame = frame;
-                              const auto& pending = NavMeshSystem::GetInstance().mData->mPendingVolumes;
-                              queued = std::find(pending.begin(), pending.end(), volume) != pending.end();
-                          });
+        H().FrameWithCall(
+            FrameStep::Flocking,
+            [&]
+            {
+                const BloodClotScript* script = GameHarness::Script<BloodClotScript>(clot);
+                if (script == nullptr || script->mHP >= 0.0f)
+                    return;
+                burstFrame = frame;
+                const auto& pending = NavMeshSystem::GetInstance().mData->mPendingVolumes;
+                queued = std::find(pending.begin(), pending.end(), volume) != pending.end();
+            });
         if (frame == 1)
         {
             held = (State(c1).mAIState.GetSelectedIndex() == kCellDeployed ? 1 : 0) +
@@ -355,12 +358,14 @@ Landing RunToLanding(GameHarness& h, int bacterium, int limit)
         h.FrameWithCall(FrameStep::Flocking,
                         [&]
                         {
-                            const BacteriaScript* script = GameHarness::Script<BacteriaScript>(bacterium);
+                            const BacteriaScript* script =
+                                GameHarness::Script<BacteriaScript>(bacterium);
                             if (script->mState == 3)
                                 jumped = true;
                             if (!jumped || script->mState != 0)
                                 return;
-                            const auto& post = TolvekEngine::RenderEngine::GetInstance().mPostProcessing;
+                            const auto& post =
+                                TolvekEngine::RenderEngine::GetInstance().mPostProcessing;
                             landing = {frame, post.mTime, post.mShake, post.mPending};
                         });
     }
@@ -431,7 +436,8 @@ TEST_F(Bacteria, OnlyGroundWithinReachUnderTheBodyIsALanding)
     const Row rows[] = {{"OverVoid", false}, {"HighUp", false}, {"JustAbove", true}};
     for (const Row& row : rows)
     {
-        BacteriaScript* script = GameHarness::Script<BacteriaScript>(GameHarness::FindEntity(row.mName));
+        BacteriaScript* script =
+            GameHarness::Script<BacteriaScript>(GameHarness::FindEntity(row.mName));
         script->mState = 3;
         script->mSlamTimer = -1.0f;
     }

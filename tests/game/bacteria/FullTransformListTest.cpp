@@ -54,7 +54,8 @@ protected:
     static std::size_t RedCells()
     {
         auto& registry = GameHarness::Registry();
-        return static_cast<std::size_t>(registry.mTagManager.mSets[registry.GetTagId("RBC")].mCount);
+        return static_cast<std::size_t>(
+            registry.mTagManager.mSets[registry.GetTagId("RBC")].mCount);
     }
 };
 

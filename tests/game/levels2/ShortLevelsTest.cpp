@@ -117,8 +117,12 @@ TEST_P(ShortLevel, LoadsCleanlyWithItsMechanismsAndThePauseOverlay)
     EXPECT_EQ(manager->mGui, E("HUD"));
     // The lights cast no shadow, which keeps a frame cheap on a software rasteriser.
     for (int id = 0; id < TolvekEngine::kMaxEntities; ++id)
+    {
         if (auto* light = GameHarness::Component<LightComponent>(id))
+        {
             EXPECT_FALSE(light->generateShadow) << id;
+        }
+    }
     ExpectNoProblems();
 }
 

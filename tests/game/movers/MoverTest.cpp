@@ -27,7 +27,8 @@ TEST_F(Movers, APatrolTurnsRoundAtEachEnd)
     const auto script = [&] { return GameHarness::Script<PathfindingMoveScript>(mover); };
     const auto turnedAt = [&](bool towardPoint2, float endX)
     {
-        const bool turned = H().FramesUntil([&] { return script()->mToPoint2 == towardPoint2; }, 900);
+        const bool turned =
+            H().FramesUntil([&] { return script()->mToPoint2 == towardPoint2; }, 900);
         EXPECT_TRUE(turned) << "no turn toward " << (towardPoint2 ? "Point2" : "Point1");
         EXPECT_NEAR(GameHarness::Position(mover).x, endX, 1.5f);
         EXPECT_NEAR(GameHarness::Position(mover).z, 0.0f, 1.0f);
@@ -75,7 +76,8 @@ TEST_F(Movers, DegeneratePathsPushNothingAndNeverGoNaN)
         // Both ends of the first segment at one x and z: passed at once.
         {"a segment without length", {at, at, at + float3{3.0f, 0.0f, 0.0f}}, 2},
         // Standing on the next point: no direction to push in.
-        {"standing on the point", {at - float3{3.0f, 0.0f, 0.0f}, at, at + float3{3.0f, 0.0f, 0.0f}},
+        {"standing on the point",
+         {at - float3{3.0f, 0.0f, 0.0f}, at, at + float3{3.0f, 0.0f, 0.0f}},
          3},
     };
     for (const Row& row : rows)

@@ -24,8 +24,10 @@ protected:
         GameTest::SetUp();
         const std::filesystem::path folder = H().Root() / "Assets/Fixtures";
         std::filesystem::create_directories(folder);
-        ASSERT_TRUE(WriteSine(folder / "calm.wav", SoundFileKind::Wav16, 1, 44100, 1.0, 220.0, 0.3));
-        ASSERT_TRUE(WriteSine(folder / "fight.wav", SoundFileKind::Wav16, 1, 44100, 1.0, 440.0, 0.3));
+        ASSERT_TRUE(
+            WriteSine(folder / "calm.wav", SoundFileKind::Wav16, 1, 44100, 1.0, 220.0, 0.3));
+        ASSERT_TRUE(
+            WriteSine(folder / "fight.wav", SoundFileKind::Wav16, 1, 44100, 1.0, 440.0, 0.3));
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(WriteSine(folder / ("short" + std::to_string(i) + ".wav"),
                                   SoundFileKind::Wav16, 1, 44100, 0.2 + 0.1 * i, 300.0 + 100.0 * i,
@@ -143,7 +145,9 @@ TEST_F(Music, RandomTracksChangeOnlyOnceTheCurrentOneHasEnded)
         const BGMScript* bgm = GameHarness::Script<BGMScript>(jukebox);
         ASSERT_TRUE(bgm->mCurrentlyPlaying >= 0 && bgm->mCurrentlyPlaying < 3);
         if (wasPlaying)
+        {
             ASSERT_EQ(bgm->mCurrentlyPlaying, current) << "replaced while playing, frame " << frame;
+        }
         if (!wasPlaying)
         {
             picks.push_back(bgm->mCurrentlyPlaying);

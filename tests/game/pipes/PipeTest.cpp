@@ -8,8 +8,8 @@
 #include "engine/core/components/LightComponent.h"
 #include "engine/core/components/RigidBody.h"
 #include "engine/core/components/Tags.h"
-#include "engine/systems/NavMeshSystem.h"
 #include "engine/core/components/Transform.h"
+#include "engine/systems/NavMeshSystem.h"
 #include "game/scripts/BacteriaScript.h"
 #include "game/scripts/CellBehaviourScript.h"
 #include "game/scripts/PipeScript.h"
@@ -102,7 +102,8 @@ TEST_F(Pipes, InitTurnsTheExitPushAndListsEachPipeOnce)
     {
         for (const Row& row : rows)
         {
-            const PipeScript* pipe = GameHarness::Script<PipeScript>(GameHarness::FindEntity(row.mPipe));
+            const PipeScript* pipe =
+                GameHarness::Script<PipeScript>(GameHarness::FindEntity(row.mPipe));
             ASSERT_NE(pipe, nullptr) << row.mPipe;
             EXPECT_NEAR(pipe->mExitPush.x, row.mPush.x, 1e-5f) << row.mPipe << " " << when;
             EXPECT_NEAR(pipe->mExitPush.y, row.mPush.y, 1e-5f) << row.mPipe << " " << when;
@@ -134,8 +135,7 @@ TEST_F(Pipes, APlayerInThePipeGetsRedCellsFirstThenAPlateletOneAFrame)
     std::vector<std::vector<std::string>> frames;
     for (int i = 0; i < 4; ++i)
         frames.push_back(FrameSpawns());
-    const std::vector<std::vector<std::string>> expected = {
-        {"RBC"}, {"RBC"}, {"Platelet"}, {}};
+    const std::vector<std::vector<std::string>> expected = {{"RBC"}, {"RBC"}, {"Platelet"}, {}};
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(NavMeshSystem::GetInstance().mRBCCount, 0);
     EXPECT_EQ(NavMeshSystem::GetInstance().mPlateletCount, 0);

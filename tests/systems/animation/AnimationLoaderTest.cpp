@@ -57,8 +57,8 @@ TEST(AnimationLoader, SkeletalModelsLoadBeforeAnimatorsAndASecondLoadFilesNothin
     system.Init();
     TolvekTest::EngineLogCapture log;
     auto& world = ECSWorld::GetInstance();
-    ASSERT_TRUE(
-        Serializer::GetInstance().LoadScene(world.mRegistry, "Assets\\Scene\\Level.scene", true, true));
+    ASSERT_TRUE(Serializer::GetInstance().LoadScene(world.mRegistry, "Assets\\Scene\\Level.scene",
+                                                    true, true));
 
     const size_t model =
         LineIndex(log, "Loading Model from: Assets\\GameAssets\\Animations\\Chain.sa");
@@ -83,8 +83,8 @@ TEST(AnimationLoader, SkeletalModelsLoadBeforeAnimatorsAndASecondLoadFilesNothin
     EXPECT_EQ(walker.mModel.mRenderers.size(), 1u);
 
     // The same scene again: the model is a duplicate and nothing new is filed.
-    ASSERT_TRUE(
-        Serializer::GetInstance().LoadScene(world.mRegistry, "Assets\\Scene\\Level.scene", true, true));
+    ASSERT_TRUE(Serializer::GetInstance().LoadScene(world.mRegistry, "Assets\\Scene\\Level.scene",
+                                                    true, true));
     EXPECT_EQ(system.mSkeletalAnimators.size(), 2u);
     EXPECT_EQ(system.mSkeletalModels.size(), 1u);
     EXPECT_TRUE(log.Contains("AnimationSystem::AddSkeletalModel (duplicate id found)"));

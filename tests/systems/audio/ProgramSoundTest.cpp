@@ -174,7 +174,8 @@ TEST(ProgramSound, TheBuiltProgramPlaysASceneSoundOnItsOutputDevice)
     // on a loaded machine can take seconds: wait for the first sample that is not silent (the
     // writer's header is done well before byte 128), then let the loop play on for a while.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    const auto soundStarted = [&recording] {
+    const auto soundStarted = [&recording]
+    {
         std::ifstream in(recording, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return bytes.size() > 128 && bytes.find_first_not_of('\0', 128) != std::string::npos;

@@ -255,8 +255,8 @@ TEST_F(Flocking, InFieldOfViewTable)
         {{-1.0f, 0.0f, 1.01f}, {1.0f, 0.0f, 0.0f}, true},  // just inside 135
         {{-1.0f, 0.0f, 0.99f}, {1.0f, 0.0f, 0.0f}, false}, // just outside
         {{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, false},
-        {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, false},  // on the member
-        {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, false},  // no heading
+        {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, false},   // on the member
+        {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, false},   // no heading
         {{1e30f, 0.0f, 0.0f}, {1e30f, 0.0f, 0.0f}, false}, // lengths overflow: no angle
     };
     Transform self;
