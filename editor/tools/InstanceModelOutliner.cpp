@@ -48,32 +48,22 @@ void InstanceModelOutliner::Update()
         const std::string id = model.mId;
         if (!mFilter.PassFilter(id.c_str()))
             continue;
-        ImGui::Selectable(id.c_str(), false);
-        bool acted = false;
-        if (ImGui::BeginPopupContextItem(("model_action_" + id).c_str()))
+        const ModelRowAction action = ModelRow(id);
+        if (action == ModelRowAction::Edit)
         {
-            if (ImGui::MenuItem("Edit##model"))
-            {
-                InstanceModelEditor& editor = InstanceModelEditor::GetInstance();
-                editor.mModelIndex = manager.GetInstanceModelIndex(id);
-                editor.mName = id;
-                editor.mSourcePath = model.mPath;
-                editor.mMaterialName = model.mMaterial;
-                editor.mReloadBuffers = true;
-                InstanceModelEditor::OpenWindow(false);
-                acted = true;
-            }
-            if (ImGui::MenuItem("Delete##model"))
-            {
-                manager.RemoveInstanceModel(manager.GetInstanceModelIndex(id));
-                acted = true;
-            }
-            ImGui::EndPopup();
+            InstanceModelEditor& editor = InstanceModelEditor::GetInstance();
+            editor.mModelIndex = manager.GetInstanceModelIndex(id);
+            editor.mName = id;
+            editor.mSourcePath = model.mPath;
+            editor.mMaterialName = model.mMaterial;
+            editor.mReloadBuffers = true;
+            InstanceModelEditor::OpenWindow(false);
         }
+        else if (action == ModelRowAction::Delete)
+            manager.RemoveInstanceModel(manager.GetInstanceModelIndex(id));
         // The list may have changed under the walk.
-        if (acted)
+        if (action != ModelRowAction::None)
             break;
-        IdDragSource(id);
     }
 }
 

@@ -63,31 +63,21 @@ void ModelOutliner::Update()
         const std::string id = model.mId;
         if (!mFilter.PassFilter(id.c_str()))
             continue;
-        ImGui::Selectable(id.c_str(), false);
-        bool acted = false;
-        if (ImGui::BeginPopupContextItem(("model_action_" + id).c_str()))
+        const ModelRowAction action = ModelRow(id);
+        if (action == ModelRowAction::Edit)
         {
-            if (ImGui::MenuItem("Edit##model"))
-            {
-                ModelEditor& editor = ModelEditor::GetInstance();
-                editor.mModelIndex = manager.GetModelIndex(id);
-                editor.mName = id;
-                editor.mSourcePath = model.mPath;
-                editor.mReloadBuffers = true;
-                ModelEditor::OpenWindow(false);
-                acted = true;
-            }
-            if (ImGui::MenuItem("Delete##model"))
-            {
-                manager.RemoveModel(manager.GetModelIndex(id));
-                acted = true;
-            }
-            ImGui::EndPopup();
+            ModelEditor& editor = ModelEditor::GetInstance();
+            editor.mModelIndex = manager.GetModelIndex(id);
+            editor.mName = id;
+            editor.mSourcePath = model.mPath;
+            editor.mReloadBuffers = true;
+            ModelEditor::OpenWindow(false);
         }
+        else if (action == ModelRowAction::Delete)
+            manager.RemoveModel(manager.GetModelIndex(id));
         // The list may have changed under the walk.
-        if (acted)
+        if (action != ModelRowAction::None)
             break;
-        IdDragSource(id);
     }
 }
 

@@ -28,6 +28,23 @@ void IdDragSource(const std::string& id)
     ImGui::EndDragDropSource();
 }
 
+ModelRowAction ModelRow(const std::string& id)
+{
+    ImGui::Selectable(id.c_str(), false);
+    ModelRowAction action = ModelRowAction::None;
+    if (ImGui::BeginPopupContextItem(("model_action_" + id).c_str()))
+    {
+        if (ImGui::MenuItem("Edit##model"))
+            action = ModelRowAction::Edit;
+        if (ImGui::MenuItem("Delete##model"))
+            action = ModelRowAction::Delete;
+        ImGui::EndPopup();
+    }
+    if (action == ModelRowAction::None)
+        IdDragSource(id);
+    return action;
+}
+
 void OutlinerFilter(const char* label, ImGuiTextFilter& filter)
 {
     ImGui::SetNextItemWidth(-150.0f);

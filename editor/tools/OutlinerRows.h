@@ -13,6 +13,18 @@ bool AcceptFilePayload(std::string& path);
 // also its tooltip.
 void IdDragSource(const std::string& id);
 
+// What the right-click menu of a model row asked for.
+enum class ModelRowAction
+{
+    None,
+    Edit,
+    Delete
+};
+
+// A model outliner's row: the id as a selectable, its right-click menu ("Edit##model",
+// "Delete##model") and its id drag source. Returns the menu's choice this frame.
+ModelRowAction ModelRow(const std::string& id);
+
 // The filter field of an outliner, ending 150 pixels before the window's right edge; the
 // filter is rebuilt on a change.
 void OutlinerFilter(const char* label, ImGuiTextFilter& filter);

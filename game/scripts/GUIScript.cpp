@@ -213,10 +213,9 @@ void GUIScript::SetVisible(EntityRegistry* registry, bool visible)
 std::string GUIScript::CounterText(int count)
 {
     // A negative count (more thrown than counted) shows its sign rather than "0-1".
-    std::string text = std::to_string(count);
     if (count >= 0 && count < 10)
-        text.insert(0, "0");
-    return text;
+        return std::string(1, '0') + static_cast<char>('0' + count);
+    return std::to_string(count);
 }
 
 int GUIScript::CounterOf(int cellType)

@@ -50,8 +50,9 @@ protected:
         ASSERT_TRUE(
             WriteSine(folder / "fight.wav", SoundFileKind::Wav16, 1, 44100, 1.0, 440.0, 0.3));
         for (int i = 0; i < 6; ++i)
-            ASSERT_TRUE(WriteSine(folder / ("s" + std::to_string(i) + ".wav"), SoundFileKind::Wav16,
-                                  1, 44100, 1.0, 300.0 + 50.0 * i, 0.3));
+            ASSERT_TRUE(
+                WriteSine(folder / std::string("s").append(std::to_string(i)).append(".wav"),
+                          SoundFileKind::Wav16, 1, 44100, 1.0, 300.0 + 50.0 * i, 0.3));
         StopShake();
     }
     void TearDown() override
