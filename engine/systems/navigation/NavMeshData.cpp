@@ -59,7 +59,10 @@ bool IsNavObstacle(int32_t entity)
     {
         return false;
     }
+    // A particle's body meets only ghosts and lives a moment: baked in, the debris of a burst
+    // caught by the next re-bake would stand as solid boxes in the way of every cell.
     return !registry.HasComponent<Tags>(entity) &&
+           !registry.HasComponent<ParticleComponent>(entity) &&
            !registry.HasComponent<AIStateComponent>(entity) &&
            !registry.HasScriptByName(entity, "class BacteriaScript") &&
            !registry.HasScriptByName(entity, "class CellBehaviourScript") &&

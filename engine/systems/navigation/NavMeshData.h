@@ -50,8 +50,8 @@ private:
 };
 
 // Whether an entity counts as level geometry: a rigid body with a live Bullet body that takes
-// contacts, and no Tags, AIStateComponent, BacteriaScript, CellBehaviourScript or
-// LightComponent.
+// contacts, and no Tags, ParticleComponent, AIStateComponent, BacteriaScript,
+// CellBehaviourScript or LightComponent.
 bool IsNavObstacle(int32_t entity);
 
 } // namespace TolvekEngine

@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/systems/ParticleSystem.h"
 #include "engine/systems/navigation/NavMeshBuilder.h"
 #include "tests/systems/navmesh/NavMeshTestSupport.h"
 
@@ -287,6 +288,78 @@ TEST_F(NavMeshSystemTest, AMovedKinematicBoxIsRebakedInAndThePathChanges)
     EXPECT_GT(around.size(), 2u);
     EXPECT_TRUE(
         std::any_of(around.begin(), around.end(), [](const float3& p) { return p.z >= 12.0f; }));
+}
+
+TEST_F(NavMeshSystemTest, ParticlesOfABurstInADoorwayAreNoObstaclesOfTheRebake)
+{
+    const int volume = FloorVolume(0);
+    // A wall across the floor with a doorway from x 6 to 10.
+    StaticBox({0, 0, 7}, {6, 4, 9});
+    StaticBox({10, 0, 7}, {16, 4, 9});
+    const int cell = Cell({8, 0.5f, 3});
+    BuildMesh();
+    std::vector<float3> path;
+    ASSERT_TRUE(Nav().FindPath(cell, {8, 0.5f, 3}, {8, 0.5f, 13}, path));
+
+    // Debris of a burst hanging at head height across the doorway when the re-bake comes:
+    // a row of particle bodies (unit boxes) that the volume's ghost overlaps.
+    ParticleSystem& particles = ParticleSystem::GetInstance();
+    const int32_t countBefore = particles.mParticleCount;
+    EmitterComponent burst;
+    burst.numOfParticlesPerInterval = 1;
+    burst.startSpawnRadius = 0.0f;
+    burst.endSpawnRadius = 0.0f;
+    burst.particleLifeTimeLow = burst.particleLifeTimeHigh = 2.0f;
+    burst.forceStr = 0.0f;
+    burst.gravity = false;
+    std::vector<int> debris;
+    for (const float x : {6.5f, 7.5f, 8.5f, 9.5f})
+    {
+        Transform at;
+        at.mPosition = float3{x, 1.5f, 8.0f};
+        EmitterComponent once = burst;
+        particles.Emit(once, at, 0.0f);
+        const auto list = Registry().GetComponentList<ParticleComponent>();
+        ASSERT_NE(list, nullptr);
+        debris.push_back(list->mDense[static_cast<size_t>(list->mCount - 1)]);
+        ASSERT_NE(BodyOf(debris.back()).OwnBody(), nullptr);
+    }
+    particles.mParticleCount = countBefore;
+    Physics().mWorld->computeOverlappingPairs();
+    const std::vector<int> overlapping =
+        Registry().GetComponent<GhostObject>(volume).GetOverlappingEntities();
+    for (const int particle : debris)
+    {
+        ASSERT_NE(std::find(overlapping.begin(), overlapping.end(), particle), overlapping.end());
+    }
+
+    Nav().mData->mPendingVolumes = {volume};
+    Nav().mRebakeTimer = 0.001f;
+    PlayFrame();
+    ASSERT_TRUE(Nav().mData->mPendingVolumes.empty());
+    for (const int obstacle : Nav().mData->mVolumes.Get(volume)->mObstacles)
+    {
+        EXPECT_TRUE(std::find(debris.begin(), debris.end(), obstacle) == debris.end())
+            << "particle " << obstacle << " baked as an obstacle";
+    }
+    path.clear();
+    ASSERT_TRUE(Nav().FindPath(cell, {8, 0.5f, 3}, {8, 0.5f, 13}, path))
+        << "the doorway stays open";
+    bool crossed = false;
+    for (size_t i = 1; i < path.size(); ++i)
+    {
+        const float3& a = path[i - 1];
+        const float3& b = path[i];
+        if ((a.z - 8.0f) * (b.z - 8.0f) > 0.0f || a.z == b.z)
+        {
+            continue;
+        }
+        const float x = a.x + (b.x - a.x) * (8.0f - a.z) / (b.z - a.z);
+        EXPECT_GT(x, 6.0f);
+        EXPECT_LT(x, 10.0f);
+        crossed = true;
+    }
+    EXPECT_TRUE(crossed);
 }
 
 TEST_F(NavMeshSystemTest, ASceneLoadedDuringPlayGetsItsOwnMesh)
