@@ -4,6 +4,7 @@
 #include "engine/core/components/ButtonComponent.h"
 #include "engine/core/components/Render2DComponent.h"
 #include "engine/core/components/TextComponent.h"
+#include "engine/core/ecs/Entity.h"
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/systems/AudioSystem.h"
@@ -14,6 +15,8 @@
 #include "game/scripts/UI_VolumeBar.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 using TolvekEngine::EntityRegistry;
@@ -31,22 +34,53 @@ template <typename T> void SetActiveIfScript(EntityRegistry& registry, int entit
         registry.GetScript<T>(entity).mActive = on;
 }
 
+// Pausing walks every voice of the audio layer; a group already in the asked state (the
+// common case, as this runs on every update) is not asked again. A group the layer does not
+// know is still handed on, so the layer's own answer to it stays the same.
+void PauseGroup(TolvekEngine::Platform::Audio::ChannelGroup group, bool paused)
+{
+    auto& sound = TolvekEngine::AudioSystem::GetInstance().mSystem;
+    bool current = false;
+    if (sound.GetGroupPaused(group, current) && current == paused)
+        return;
+    sound.SetGroupPaused(group, paused);
+}
+
 } // namespace
 
 void UI_PauseMenuManager::SetSubtreeActive(EntityRegistry& registry, int entity, bool on)
 {
     if (!registry.IsAlive(entity))
         return;
-    std::vector<int> pending(registry.GetEntityRecord(entity).mChildren.begin(),
-                             registry.GetEntityRecord(entity).mChildren.end());
-    std::vector<int> seen{entity};
+    // A paused frame walks several overlay groups on every update: the walk keeps its stack and
+    // its visit marks from call to call, and a call marks with a number of its own, so nothing
+    // is cleared or allocated per call.
+    struct Walk
+    {
+        std::vector<int> mPending;
+        std::vector<std::uint32_t> mVisited =
+            std::vector<std::uint32_t>(TolvekEngine::kMaxEntities, 0);
+        std::uint32_t mMark = 0;
+    };
+    static thread_local Walk walk;
+    if (++walk.mMark == 0)
+    {
+        std::fill(walk.mVisited.begin(), walk.mVisited.end(), 0);
+        walk.mMark = 1;
+    }
+    const std::uint32_t mark = walk.mMark;
+    std::vector<int>& pending = walk.mPending;
+    pending.clear();
+    walk.mVisited[static_cast<std::size_t>(entity)] = mark;
+    const auto& roots = registry.GetEntityRecord(entity).mChildren;
+    pending.insert(pending.end(), roots.begin(), roots.end());
     while (!pending.empty())
     {
         const int child = pending.back();
         pending.pop_back();
-        if (!registry.IsAlive(child) || std::find(seen.begin(), seen.end(), child) != seen.end())
+        if (!registry.IsAlive(child) || walk.mVisited[static_cast<std::size_t>(child)] == mark)
             continue;
-        seen.push_back(child);
+        walk.mVisited[static_cast<std::size_t>(child)] = mark;
         if (registry.HasComponent<Render2DComponent>(child))
             registry.GetComponent<Render2DComponent>(child).mIsActive = on;
         if (registry.HasComponent<ButtonComponent>(child))
@@ -92,8 +126,8 @@ void UI_PauseMenuManager::Update(EntityRegistry* registry)
     {
         auto& audio = TolvekEngine::AudioSystem::GetInstance();
         using Groups = TolvekEngine::AudioSystem;
-        audio.mSystem.SetGroupPaused(audio.mChannelGroups[Groups::kMusic], scenes.mGamePaused);
-        audio.mSystem.SetGroupPaused(audio.mChannelGroups[Groups::kAmbience], scenes.mGamePaused);
+        for (const Groups::GroupIndex group : {Groups::kMusic, Groups::kAmbience})
+            PauseGroup(audio.mChannelGroups[group], scenes.mGamePaused);
         SetNextCursor(scenes.mGamePaused);
     }
     else if (!mIsLevel)
