@@ -222,7 +222,11 @@ void UI_ButtonChangeScene::ApplyScale(EntityRegistry& registry, bool highlighted
         if (!registry.IsAlive(entity) || !registry.HasComponent<Transform>(entity))
             return;
         Transform& transform = registry.GetComponent<Transform>(entity);
-        const float3 kept = FollowResize(SnapshotScale(entity, order), transform.mScale);
+        // Init records the owner first and then mChildren in their order.
+        float3& snapshot = order < mScaleSnapshots.size() && mScaleSnapshots[order].first == entity
+                               ? mScaleSnapshots[order].second.mScale
+                               : SnapshotScale(entity);
+        const float3 kept = FollowResize(snapshot, transform.mScale);
         const float3 target =
             highlighted ? float3{kept.x * kHighlightScale, kept.y * kHighlightScale, kept.z} : kept;
         if (transform.mScale.x == target.x && transform.mScale.y == target.y &&
@@ -236,11 +240,8 @@ void UI_ButtonChangeScene::ApplyScale(EntityRegistry& registry, bool highlighted
         apply(mChildren[i], i + 1);
 }
 
-float3& UI_ButtonChangeScene::SnapshotScale(int entity, std::size_t order)
+float3& UI_ButtonChangeScene::SnapshotScale(int entity)
 {
-    // Init records the owner first and then mChildren in their order.
-    if (order < mScaleSnapshots.size() && mScaleSnapshots[order].first == entity)
-        return mScaleSnapshots[order].second.mScale;
     for (auto& [recorded, transform] : mScaleSnapshots)
         if (recorded == entity)
             return transform.mScale;

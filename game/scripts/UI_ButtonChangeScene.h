@@ -79,8 +79,7 @@ private:
     // ScaleUp when highlighted, else ResetScale.
     void ApplyScale(TolvekEngine::EntityRegistry& registry, bool highlighted);
     // The kept scale of the entity, recorded at Init; one not recorded starts at unit scale.
-    // order is where Init put it (0 the owner, then mChildren's), tried before a search.
-    float3& SnapshotScale(int entity, std::size_t order);
+    float3& SnapshotScale(int entity);
     // The parent's keyboard selection, which drives this button while its mKeyboardMode is
     // set; null when the parent has none.
     UI_MenuKeyboardControl* KeyboardMenu(TolvekEngine::EntityRegistry& registry) const;

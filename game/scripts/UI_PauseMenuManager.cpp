@@ -69,26 +69,34 @@ void UI_PauseMenuManager::SetSubtreeActive(EntityRegistry& registry, int entity,
         walk.mMark = 1;
     }
     const std::uint32_t mark = walk.mMark;
+    std::vector<std::uint32_t>& visited = walk.mVisited;
     std::vector<int>& pending = walk.mPending;
     pending.clear();
-    walk.mVisited[static_cast<std::size_t>(entity)] = mark;
-    const auto& roots = registry.GetEntityRecord(entity).mChildren;
-    pending.insert(pending.end(), roots.begin(), roots.end());
+    visited[static_cast<std::size_t>(entity)] = mark;
+    // An id is stacked once: marked when stacked, so a child met again through a loop, or
+    // listed twice, is passed over.
+    auto stackChildren = [&](int parent)
+    {
+        for (const int child : registry.GetEntityRecord(parent).mChildren)
+        {
+            if (!registry.IsAlive(child) || visited[static_cast<std::size_t>(child)] == mark)
+                continue;
+            visited[static_cast<std::size_t>(child)] = mark;
+            pending.push_back(child);
+        }
+    };
+    stackChildren(entity);
     while (!pending.empty())
     {
         const int child = pending.back();
         pending.pop_back();
-        if (!registry.IsAlive(child) || walk.mVisited[static_cast<std::size_t>(child)] == mark)
-            continue;
-        walk.mVisited[static_cast<std::size_t>(child)] = mark;
         if (registry.HasComponent<Render2DComponent>(child))
             registry.GetComponent<Render2DComponent>(child).mIsActive = on;
         if (registry.HasComponent<ButtonComponent>(child))
             registry.GetComponent<ButtonComponent>(child).mActive = on;
         if (registry.HasComponent<TextComponent>(child))
             registry.GetComponent<TextComponent>(child).isActive = on;
-        const auto& children = registry.GetEntityRecord(child).mChildren;
-        pending.insert(pending.end(), children.begin(), children.end());
+        stackChildren(child);
     }
 }
 
