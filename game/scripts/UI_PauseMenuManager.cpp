@@ -52,12 +52,12 @@ void UI_PauseMenuManager::SetSubtreeActive(EntityRegistry& registry, int entity,
 {
     if (!registry.IsAlive(entity))
         return;
-    // A paused frame walks several overlay groups on every update: the walk keeps its stack and
+    // A paused frame walks several overlay groups on every update: the walk keeps its list and
     // its visit marks from call to call, and a call marks with a number of its own, so nothing
     // is cleared or allocated per call.
     struct Walk
     {
-        std::vector<int> mPending;
+        std::vector<int> mMembers;
         std::vector<std::uint32_t> mVisited =
             std::vector<std::uint32_t>(TolvekEngine::kMaxEntities, 0);
         std::uint32_t mMark = 0;
@@ -70,34 +70,34 @@ void UI_PauseMenuManager::SetSubtreeActive(EntityRegistry& registry, int entity,
     }
     const std::uint32_t mark = walk.mMark;
     std::vector<std::uint32_t>& visited = walk.mVisited;
-    std::vector<int>& pending = walk.mPending;
-    pending.clear();
+    std::vector<int>& members = walk.mMembers;
+    members.clear();
     visited[static_cast<std::size_t>(entity)] = mark;
-    // An id is stacked once: marked when stacked, so a child met again through a loop, or
-    // listed twice, is passed over.
-    auto stackChildren = [&](int parent)
+    // The group is gathered first and written after, one component type at a time; an id is
+    // gathered once, marked when met, so a child met again through a loop, or listed twice, is
+    // passed over.
+    auto gatherChildren = [&](int parent)
     {
         for (const int child : registry.GetEntityRecord(parent).mChildren)
         {
             if (!registry.IsAlive(child) || visited[static_cast<std::size_t>(child)] == mark)
                 continue;
             visited[static_cast<std::size_t>(child)] = mark;
-            pending.push_back(child);
+            members.push_back(child);
         }
     };
-    stackChildren(entity);
-    while (!pending.empty())
-    {
-        const int child = pending.back();
-        pending.pop_back();
-        if (registry.HasComponent<Render2DComponent>(child))
-            registry.GetComponent<Render2DComponent>(child).mIsActive = on;
-        if (registry.HasComponent<ButtonComponent>(child))
-            registry.GetComponent<ButtonComponent>(child).mActive = on;
-        if (registry.HasComponent<TextComponent>(child))
-            registry.GetComponent<TextComponent>(child).isActive = on;
-        stackChildren(child);
-    }
+    gatherChildren(entity);
+    for (std::size_t i = 0; i < members.size(); ++i)
+        gatherChildren(members[i]);
+    for (const int member : members)
+        if (registry.HasComponent<Render2DComponent>(member))
+            registry.GetComponent<Render2DComponent>(member).mIsActive = on;
+    for (const int member : members)
+        if (registry.HasComponent<ButtonComponent>(member))
+            registry.GetComponent<ButtonComponent>(member).mActive = on;
+    for (const int member : members)
+        if (registry.HasComponent<TextComponent>(member))
+            registry.GetComponent<TextComponent>(member).isActive = on;
 }
 
 void UI_PauseMenuManager::Update(EntityRegistry* registry)
