@@ -35,8 +35,8 @@ template <typename T> void SetActiveIfScript(EntityRegistry& registry, int entit
 }
 
 // Pausing walks every voice of the audio layer; a group already in the asked state (the
-// common case, as this runs on every update) is not asked again. A group the layer does not
-// know is still handed on, so the layer's own answer to it stays the same.
+// common case, as this runs on every update) is not asked again, which leaves every voice as
+// it was. A group the layer does not know is still handed on, for the layer to refuse.
 void PauseGroup(TolvekEngine::Platform::Audio::ChannelGroup group, bool paused)
 {
     auto& sound = TolvekEngine::AudioSystem::GetInstance().mSystem;
