@@ -402,7 +402,11 @@ BENCHMARK(BM_BareStrayView)->Unit(benchmark::kMicrosecond);
 // overlay groups (goal: within 2 times), next to a bare loop that makes the same writes on the
 // same entities: the groups' image, button and text flags, the options switches, the HUD's
 // flags, every button's alpha and scale, the handles' places, the tick's alpha, the pause of
-// the music and ambience groups and the cursor flags.
+// the music and ambience groups and the cursor flags. The bare loop asks nothing of the input
+// layer, while the scripts must: the six keyboard menus test eight navigation keys each (about
+// as long as the whole bare loop), and every button and active handle tests hover, hold, click
+// and release; it also writes to ready-made descendant lists where the manager walks the
+// hierarchy.
 //
 // These run last: their set-up replaces the world the cases above built (the scene keeps the
 // entity ids of its file, which those worlds hold).

@@ -93,30 +93,34 @@ void UI_ButtonChangeScene::Update(EntityRegistry* registry)
     }
     const Transform& transform = registry->GetComponent<Transform>(mOwner);
     const ButtonComponent& button = registry->GetComponent<ButtonComponent>(mOwner);
-    const bool hasImage = registry->HasComponent<Render2DComponent>(mOwner);
+    Render2DComponent* image = registry->HasComponent<Render2DComponent>(mOwner)
+                                   ? &registry->GetComponent<Render2DComponent>(mOwner)
+                                   : nullptr;
+    // Looked up once: nothing below adds or removes scripts, and only the selection's
+    // mKeyboardMode can change on the way (a hover leaves keyboard mode).
+    UI_MenuKeyboardControl* menu = KeyboardMenu(*registry);
 
-    if (KeyboardMode(*registry))
-        ButtonVisualUpdate_K(*registry);
+    if (menu != nullptr && menu->mKeyboardMode)
+        ButtonVisualUpdate_K(*registry, *menu);
     else
-        ButtonVisualUpdate(*registry);
+        ButtonVisualUpdate(*registry, button, transform, image);
 
-    if (hasImage && !registry->GetComponent<Render2DComponent>(mOwner).mIsActive)
+    if (image != nullptr && !image->mIsActive)
         return;
 
-    if (KeyboardMode(*registry))
+    if (menu != nullptr && menu->mKeyboardMode)
     {
-        const UI_MenuKeyboardControl& menu = registry->GetScript<UI_MenuKeyboardControl>(mParent);
         if (TolvekEngine::InputSystem::GetInstance().mConfirm)
         {
-            if (menu.mCurrentIndex == mButtonIndex)
+            if (menu->mCurrentIndex == mButtonIndex)
                 Activate(registry);
             RestartSlot(*registry, 1);
-            if (hasImage)
+            if (registry->HasComponent<Render2DComponent>(mOwner))
                 registry->GetComponent<Render2DComponent>(mOwner).mAlpha = kPressedAlpha;
         }
-        else if (hasImage)
+        else if (image != nullptr)
         {
-            registry->GetComponent<Render2DComponent>(mOwner).mAlpha = mNormalAlpha;
+            image->mAlpha = mNormalAlpha;
         }
     }
 
@@ -154,9 +158,9 @@ void UI_ButtonChangeScene::Activate(EntityRegistry* registry)
     }
 }
 
-void UI_ButtonChangeScene::ButtonVisualUpdate_K(EntityRegistry& registry)
+void UI_ButtonChangeScene::ButtonVisualUpdate_K(EntityRegistry& registry,
+                                                UI_MenuKeyboardControl& menu)
 {
-    UI_MenuKeyboardControl& menu = registry.GetScript<UI_MenuKeyboardControl>(mParent);
     if (mButtonIndex == -1)
         TV_CLIENT_LOG()->warn("[UI_ButtonChangeScene::ButtonVisualUpdate_K] Please set button "
                               "index");
@@ -180,19 +184,18 @@ void UI_ButtonChangeScene::ButtonVisualUpdate_K(EntityRegistry& registry)
     }
 }
 
-void UI_ButtonChangeScene::ButtonVisualUpdate(EntityRegistry& registry)
+void UI_ButtonChangeScene::ButtonVisualUpdate(EntityRegistry& registry,
+                                              const ButtonComponent& button,
+                                              const Transform& transform, Render2DComponent* image)
 {
-    const ButtonComponent& button = registry.GetComponent<ButtonComponent>(mOwner);
-    const Transform& transform = registry.GetComponent<Transform>(mOwner);
     mWasHovered = mHovered;
     mHovered = TolvekEngine::IsHovered(button, transform);
     if (mHovered)
         ScaleUp(registry);
     else
         ResetScale(registry);
-    if (registry.HasComponent<Render2DComponent>(mOwner))
-        registry.GetComponent<Render2DComponent>(mOwner).mAlpha =
-            TolvekEngine::IsHeld(button, transform) ? kPressedAlpha : mNormalAlpha;
+    if (image != nullptr)
+        image->mAlpha = TolvekEngine::IsHeld(button, transform) ? kPressedAlpha : mNormalAlpha;
     if (mHovered && !mWasHovered)
         RestartSlot(registry, 0);
     if (TolvekEngine::IsClicked(button, transform))
@@ -201,33 +204,40 @@ void UI_ButtonChangeScene::ButtonVisualUpdate(EntityRegistry& registry)
 
 void UI_ButtonChangeScene::ScaleUp(EntityRegistry& registry)
 {
-    auto scale = [&](int entity)
-    {
-        if (!registry.IsAlive(entity) || !registry.HasComponent<Transform>(entity))
-            return;
-        Transform& transform = registry.GetComponent<Transform>(entity);
-        const float3 saved = FollowResize(SnapshotScale(entity), transform.mScale);
-        transform.mScale = float3{saved.x * kHighlightScale, saved.y * kHighlightScale, saved.z};
-        transform.mDirty = true;
-    };
-    scale(mOwner);
-    for (int child : mChildren)
-        scale(child);
+    ApplyScale(registry, true);
 }
 
 void UI_ButtonChangeScene::ResetScale(EntityRegistry& registry)
 {
-    auto reset = [&](int entity)
+    ApplyScale(registry, false);
+}
+
+void UI_ButtonChangeScene::ApplyScale(EntityRegistry& registry, bool highlighted)
+{
+    // Runs on every update of every button: a scale that is already the asked one is not
+    // written again, so its transform is not marked for a matrix rebuild that would give the
+    // same matrix.
+    auto apply = [&](int entity, std::size_t order)
     {
         if (!registry.IsAlive(entity) || !registry.HasComponent<Transform>(entity))
             return;
         Transform& transform = registry.GetComponent<Transform>(entity);
-        transform.mScale = FollowResize(SnapshotScale(entity), transform.mScale);
+        // Init records the owner first and then mChildren in their order.
+        float3& snapshot = order < mScaleSnapshots.size() && mScaleSnapshots[order].first == entity
+                               ? mScaleSnapshots[order].second.mScale
+                               : SnapshotScale(entity);
+        const float3 kept = FollowResize(snapshot, transform.mScale);
+        const float3 target =
+            highlighted ? float3{kept.x * kHighlightScale, kept.y * kHighlightScale, kept.z} : kept;
+        if (transform.mScale.x == target.x && transform.mScale.y == target.y &&
+            transform.mScale.z == target.z)
+            return;
+        transform.mScale = target;
         transform.mDirty = true;
     };
-    reset(mOwner);
-    for (int child : mChildren)
-        reset(child);
+    apply(mOwner, 0);
+    for (std::size_t i = 0; i < mChildren.size(); ++i)
+        apply(mChildren[i], i + 1);
 }
 
 float3& UI_ButtonChangeScene::SnapshotScale(int entity)
@@ -238,10 +248,11 @@ float3& UI_ButtonChangeScene::SnapshotScale(int entity)
     return mScaleSnapshots.emplace_back(entity, Transform{}).second.mScale;
 }
 
-bool UI_ButtonChangeScene::KeyboardMode(EntityRegistry& registry) const
+UI_MenuKeyboardControl* UI_ButtonChangeScene::KeyboardMenu(EntityRegistry& registry) const
 {
-    return mParent != -1 && registry.HasScript<UI_MenuKeyboardControl>(mParent) &&
-           registry.GetScript<UI_MenuKeyboardControl>(mParent).mKeyboardMode;
+    if (mParent == -1 || !registry.HasScript<UI_MenuKeyboardControl>(mParent))
+        return nullptr;
+    return &registry.GetScript<UI_MenuKeyboardControl>(mParent);
 }
 
 void UI_ButtonChangeScene::RestartSlot(EntityRegistry& registry, int slot)

@@ -11,6 +11,9 @@ namespace TolvekEngine
 {
 class EntityRegistry;
 } // namespace TolvekEngine
+struct ButtonComponent;
+struct Render2DComponent;
+struct UI_MenuKeyboardControl;
 
 // A menu button; mButtonType says what activating it does. It highlights (scaled up with its
 // children) under the mouse or under its menu's keyboard selection, and plays slot 0 on hover,
@@ -66,15 +69,20 @@ struct UI_ButtonChangeScene
     bool mChanging = false;
 
 private:
-    void ButtonVisualUpdate_K(TolvekEngine::EntityRegistry& registry);
-    void ButtonVisualUpdate(TolvekEngine::EntityRegistry& registry);
+    void ButtonVisualUpdate_K(TolvekEngine::EntityRegistry& registry, UI_MenuKeyboardControl& menu);
+    // image is the owner's sprite, null when it has none.
+    void ButtonVisualUpdate(TolvekEngine::EntityRegistry& registry, const ButtonComponent& button,
+                            const Transform& transform, Render2DComponent* image);
     // The owner and its children at 1.07 times their Init scale on x and y, or back at it.
     void ScaleUp(TolvekEngine::EntityRegistry& registry);
     void ResetScale(TolvekEngine::EntityRegistry& registry);
+    // ScaleUp when highlighted, else ResetScale.
+    void ApplyScale(TolvekEngine::EntityRegistry& registry, bool highlighted);
     // The kept scale of the entity, recorded at Init; one not recorded starts at unit scale.
     float3& SnapshotScale(int entity);
-    // Whether the parent's keyboard selection drives this button.
-    bool KeyboardMode(TolvekEngine::EntityRegistry& registry) const;
+    // The parent's keyboard selection, which drives this button while its mKeyboardMode is
+    // set; null when the parent has none.
+    UI_MenuKeyboardControl* KeyboardMenu(TolvekEngine::EntityRegistry& registry) const;
     void RestartSlot(TolvekEngine::EntityRegistry& registry, int slot);
     void SetManagerState(TolvekEngine::EntityRegistry& registry, int manager, int state);
 };

@@ -4,6 +4,7 @@
 #include "engine/core/components/ButtonComponent.h"
 #include "engine/core/components/Render2DComponent.h"
 #include "engine/core/components/TextComponent.h"
+#include "engine/core/ecs/Entity.h"
 #include "engine/core/ecs/EntityRegistry.h"
 #include "engine/graphics/RenderEngine.h"
 #include "engine/systems/AudioSystem.h"
@@ -14,6 +15,8 @@
 #include "game/scripts/UI_VolumeBar.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 using TolvekEngine::EntityRegistry;
@@ -31,31 +34,70 @@ template <typename T> void SetActiveIfScript(EntityRegistry& registry, int entit
         registry.GetScript<T>(entity).mActive = on;
 }
 
+// Pausing walks every voice of the audio layer; a group already in the asked state (the
+// common case, as this runs on every update) is not asked again, which leaves every voice as
+// it was. A group the layer does not know is still handed on, for the layer to refuse.
+void PauseGroup(TolvekEngine::Platform::Audio::ChannelGroup group, bool paused)
+{
+    auto& sound = TolvekEngine::AudioSystem::GetInstance().mSystem;
+    bool current = false;
+    if (sound.GetGroupPaused(group, current) && current == paused)
+        return;
+    sound.SetGroupPaused(group, paused);
+}
+
 } // namespace
 
 void UI_PauseMenuManager::SetSubtreeActive(EntityRegistry& registry, int entity, bool on)
 {
     if (!registry.IsAlive(entity))
         return;
-    std::vector<int> pending(registry.GetEntityRecord(entity).mChildren.begin(),
-                             registry.GetEntityRecord(entity).mChildren.end());
-    std::vector<int> seen{entity};
-    while (!pending.empty())
+    // A paused frame walks several overlay groups on every update: the walk keeps its list and
+    // its visit marks from call to call, and a call marks with a number of its own, so nothing
+    // is cleared or allocated per call.
+    struct Walk
     {
-        const int child = pending.back();
-        pending.pop_back();
-        if (!registry.IsAlive(child) || std::find(seen.begin(), seen.end(), child) != seen.end())
-            continue;
-        seen.push_back(child);
-        if (registry.HasComponent<Render2DComponent>(child))
-            registry.GetComponent<Render2DComponent>(child).mIsActive = on;
-        if (registry.HasComponent<ButtonComponent>(child))
-            registry.GetComponent<ButtonComponent>(child).mActive = on;
-        if (registry.HasComponent<TextComponent>(child))
-            registry.GetComponent<TextComponent>(child).isActive = on;
-        const auto& children = registry.GetEntityRecord(child).mChildren;
-        pending.insert(pending.end(), children.begin(), children.end());
+        std::vector<int> mMembers;
+        std::vector<std::uint32_t> mVisited =
+            std::vector<std::uint32_t>(TolvekEngine::kMaxEntities, 0);
+        std::uint32_t mMark = 0;
+    };
+    static thread_local Walk walk;
+    if (++walk.mMark == 0)
+    {
+        std::fill(walk.mVisited.begin(), walk.mVisited.end(), 0);
+        walk.mMark = 1;
     }
+    const std::uint32_t mark = walk.mMark;
+    std::vector<std::uint32_t>& visited = walk.mVisited;
+    std::vector<int>& members = walk.mMembers;
+    members.clear();
+    visited[static_cast<std::size_t>(entity)] = mark;
+    // The group is gathered first and written after, one component type at a time; an id is
+    // gathered once, marked when met, so a child met again through a loop, or listed twice, is
+    // passed over.
+    auto gatherChildren = [&](int parent)
+    {
+        for (const int child : registry.GetEntityRecord(parent).mChildren)
+        {
+            if (!registry.IsAlive(child) || visited[static_cast<std::size_t>(child)] == mark)
+                continue;
+            visited[static_cast<std::size_t>(child)] = mark;
+            members.push_back(child);
+        }
+    };
+    gatherChildren(entity);
+    for (std::size_t i = 0; i < members.size(); ++i)
+        gatherChildren(members[i]);
+    for (const int member : members)
+        if (registry.HasComponent<Render2DComponent>(member))
+            registry.GetComponent<Render2DComponent>(member).mIsActive = on;
+    for (const int member : members)
+        if (registry.HasComponent<ButtonComponent>(member))
+            registry.GetComponent<ButtonComponent>(member).mActive = on;
+    for (const int member : members)
+        if (registry.HasComponent<TextComponent>(member))
+            registry.GetComponent<TextComponent>(member).isActive = on;
 }
 
 void UI_PauseMenuManager::Update(EntityRegistry* registry)
@@ -92,8 +134,8 @@ void UI_PauseMenuManager::Update(EntityRegistry* registry)
     {
         auto& audio = TolvekEngine::AudioSystem::GetInstance();
         using Groups = TolvekEngine::AudioSystem;
-        audio.mSystem.SetGroupPaused(audio.mChannelGroups[Groups::kMusic], scenes.mGamePaused);
-        audio.mSystem.SetGroupPaused(audio.mChannelGroups[Groups::kAmbience], scenes.mGamePaused);
+        for (const Groups::GroupIndex group : {Groups::kMusic, Groups::kAmbience})
+            PauseGroup(audio.mChannelGroups[group], scenes.mGamePaused);
         SetNextCursor(scenes.mGamePaused);
     }
     else if (!mIsLevel)

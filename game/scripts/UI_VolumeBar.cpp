@@ -39,6 +39,14 @@ void SetGroupVolume(AudioSystem::GroupIndex group, float volume)
     audio.mSystem.SetGroupVolume(audio.mChannelGroups[group], volume);
 }
 
+void SetHandleX(Transform& handle, float x)
+{
+    if (handle.mPosition.x == x)
+        return;
+    handle.mPosition.x = x;
+    handle.mDirty = true;
+}
+
 } // namespace
 
 void UI_VolumeBar::Init(EntityRegistry* registry)
@@ -75,8 +83,9 @@ void UI_VolumeBar::Update(EntityRegistry* registry)
     const float volume = known ? audio.mGroupVolumes[kBarGroups[type]] : 0.0f;
     const float span = mEndPosition.x - mStartPosition.x;
 
-    handle.mPosition.x = mStartPosition.x + span * volume;
-    handle.mDirty = true;
+    // Every update places the handle; a place or size that is already right is not written
+    // again, so the handle is not marked for a matrix rebuild that would give the same matrix.
+    SetHandleX(handle, mStartPosition.x + span * volume);
     if (!mActive)
         return;
 
@@ -95,10 +104,14 @@ void UI_VolumeBar::Update(EntityRegistry* registry)
     if (!(handle.mScale.x == mSavedScale.x && handle.mScale.y == mSavedScale.y) &&
         !(handle.mScale.x == enlarged.x && handle.mScale.y == enlarged.y))
         mSavedScale = handle.mScale;
-    handle.mScale = mHovered ? float3{mSavedScale.x * kHoveredScale, mSavedScale.y * kHoveredScale,
-                                      mSavedScale.z}
-                             : mSavedScale;
-    handle.mDirty = true;
+    const float3 scale = mHovered ? float3{mSavedScale.x * kHoveredScale,
+                                           mSavedScale.y * kHoveredScale, mSavedScale.z}
+                                  : mSavedScale;
+    if (!(handle.mScale.x == scale.x && handle.mScale.y == scale.y && handle.mScale.z == scale.z))
+    {
+        handle.mScale = scale;
+        handle.mDirty = true;
+    }
 
     if (registry->HasComponent<Render2DComponent>(mCurrent))
         registry->GetComponent<Render2DComponent>(mCurrent).mAlpha =
@@ -127,12 +140,12 @@ void UI_VolumeBar::Update(EntityRegistry* registry)
     // the start and the volume is kept.
     if (span == 0.0f)
     {
-        handle.mPosition.x = mStartPosition.x;
+        SetHandleX(handle, mStartPosition.x);
         return;
     }
     const float x = std::clamp(cursor.x, std::min(mStartPosition.x, mEndPosition.x),
                                std::max(mStartPosition.x, mEndPosition.x));
-    handle.mPosition.x = x;
+    SetHandleX(handle, x);
     const float value = (x - mStartPosition.x) / span;
     switch (type)
     {

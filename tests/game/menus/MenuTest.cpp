@@ -450,6 +450,24 @@ TEST_F(Menus, SubtreeSwitchVisitsEachDescendantOnceAndSkipsTheRoot)
     EXPECT_TRUE(Shown("ResumeLabel"));
     UI_PauseMenuManager::SetSubtreeActive(registry, -1, true);
     UI_PauseMenuManager::SetSubtreeActive(registry, 4000, true);
+
+    // Links that SetParent refuses, made on the records as a damaged hierarchy would have them:
+    // the label lists its own ancestors and itself, so a walk that followed every link would
+    // never end; each switch still reaches every descendant, repeated switches included.
+    const int label = E("ResumeLabel");
+    TolvekEngine::ChildSet& looped =
+        registry.mRecords[static_cast<std::size_t>(registry.mSparse[label])].mChildren;
+    for (const int back : {root, E("ResumeButton"), label})
+        looped.insert(back);
+    for (const bool on : {true, false, true})
+    {
+        UI_PauseMenuManager::SetSubtreeActive(registry, root, on);
+        EXPECT_EQ(Shown("ResumeButton"), on);
+        EXPECT_EQ(Shown("ResumeLabel"), on);
+        EXPECT_EQ(GameHarness::Component<ButtonComponent>(E("BackButton"))->mActive, on);
+    }
+    for (const int back : {root, E("ResumeButton"), label})
+        looped.erase(back);
 }
 
 } // namespace
