@@ -115,8 +115,12 @@ TEST_F(SceneChange, AMissingSceneIsReportedOnceAndPlayGoesOn)
     EXPECT_FALSE(Changer().mChanging) << "no fade started";
     EXPECT_EQ(mClientLog->Count("scene_nowhere.scene"), 1);
     for (const LogLine& line : mClientLog->Lines())
+    {
         if (line.mText.find("scene_nowhere.scene") != std::string::npos)
+        {
             EXPECT_EQ(line.mLevel, spdlog::level::err) << line.mText;
+        }
+    }
     EXPECT_GT(Changer().mElapsed, 1.9f) << "the scene keeps playing";
 }
 
