@@ -19,12 +19,12 @@
 #include "game/scripts/BrokenObjectScript.h"
 #include "game/scripts/PlayerControllerScript.h"
 #include "game/scripts/SwitchScript.h"
-#include "platform/KeyCodes.h"
-#include "platform/Window.h"
 #include "tests/game/support/GameHarness.h"
+#include "tests/game/support/LevelRoute.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,6 @@ namespace TolvekTest
 namespace
 {
 
-namespace VK = TolvekEngine::Platform::VK;
 using TolvekEngine::NavMeshSystem;
 
 constexpr int kFollow = 1;
@@ -54,35 +53,19 @@ protected:
         ASSERT_TRUE(H().StartLevel("Tutorial"));
         mPlayer = H().FindEntity("Player");
         ASSERT_NE(Controller(), nullptr);
+        mRoute = std::make_unique<LevelRoute>(H());
     }
 
     void TearDown() override
     {
-        for (const int key : {int('W'), int('E')})
-            if (TolvekEngine::Platform::IsVirtualKeyDown(key))
-                H().KeyUp(key);
-        for (const int button : {VK::LButton, VK::RButton})
-            if (TolvekEngine::Platform::IsVirtualKeyDown(button))
-                Button(button, false);
-        H().Frames(2);
+        if (mRoute)
+            mRoute->ReleaseInput();
         GameTest::TearDown();
     }
 
     PlayerControllerScript* Controller()
     {
         return GameHarness::Script<PlayerControllerScript>(mPlayer);
-    }
-    void Button(int virtualKey, bool down)
-    {
-        int x = 0, y = 0;
-        TolvekEngine::Platform::GetCursorClientPosition(x, y);
-        H().MouseButton(virtualKey, down, x, y);
-    }
-    void MoveMouse(int dx, int dy)
-    {
-        int x = 0, y = 0;
-        TolvekEngine::Platform::GetCursorClientPosition(x, y);
-        H().MouseMotion(x + dx, y + dy);
     }
     float3 At(const char* entity) { return GameHarness::Position(H().FindEntity(entity)); }
     static std::vector<int> Tagged(const char* tag)
@@ -126,32 +109,11 @@ protected:
             << cell << " state " << GameHarness::AIState(H().FindEntity(cell));
     }
 
-    // Aims at the ground point from where the player stands: faces it, holds the right button
-    // until the aim camera is reached, sets the throw distance by mouse motion (10 pixels up a
-    // unit further), throws one cell of the selected kind with a left click and lets go.
+    // Aims at the ground point and throws one cell of the selected kind (the level route's
+    // throw), then waits settle frames.
     void ThrowAt(const float3& target, int settle = 30)
     {
-        ASSERT_TRUE(H().TurnTowards(target));
-        Button(VK::RButton, true);
-        H().Frame();
-        ASSERT_TRUE(H().FramesUntil([&] { return !Controller()->mCameraBlending; }, 120));
-        const float3 from = GameHarness::Position(mPlayer);
-        const float distance = std::hypot(target.x - from.x, target.z - from.z);
-        for (int frame = 0; frame < 60; ++frame)
-        {
-            const float error = distance - Controller()->mAimDistance;
-            if (std::fabs(error) < 0.15f)
-                break;
-            MoveMouse(0, -static_cast<int>(std::lround(error * 10.0f)));
-            H().Frame();
-        }
-        ASSERT_NEAR(Controller()->mAimDistance, distance, 0.15f);
-        Button(VK::LButton, true);
-        H().Frame();
-        Button(VK::LButton, false);
-        H().Frames(2);
-        Button(VK::RButton, false);
-        H().Frames(settle);
+        ASSERT_NO_FATAL_FAILURE(mRoute->ThrowAt(target, settle));
     }
 
     // The volume of a sound slot's channel as the audio layer holds it; -1 without a channel.
@@ -170,6 +132,7 @@ protected:
     }
 
     int mPlayer = -1;
+    std::unique_ptr<LevelRoute> mRoute;
 };
 
 TEST_F(TutorialBodyParts, PlateletsRestoreTheBridgeAndMendTheBrokenSwitch)
@@ -393,8 +356,7 @@ TEST_F(TutorialBodyParts, ACellLostOverTheWestEdgeComesBackOutOfThePipe)
         << "state " << GameHarness::AIState(back);
     // The flash and the sound fade out two seconds after the last cell.
     ASSERT_TRUE(H().FramesUntil(
-        [&]
-        {
+        [&] {
             return !H().SlotPlaying(pipe, 0) &&
                    !GameHarness::Component<LightComponent>(pipe)->isActive;
         },

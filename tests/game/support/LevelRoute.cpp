@@ -110,7 +110,7 @@ std::string LevelRoute::Cells() const
     return text + "player at " + Place(GameHarness::Position(mPlayer));
 }
 
-void LevelRoute::ThrowAt(const float3& target)
+void LevelRoute::ThrowAt(const float3& target, int settle)
 {
     ASSERT_NE(Controller(), nullptr) << "no player to throw";
     ASSERT_TRUE(mHarness.TurnTowards(target));
@@ -133,7 +133,7 @@ void LevelRoute::ThrowAt(const float3& target)
     Button(VK::LButton, false);
     mHarness.Frames(2);
     Button(VK::RButton, false);
-    mHarness.Frames(30);
+    mHarness.Frames(settle);
 }
 
 void LevelRoute::ReleaseInput()

@@ -39,8 +39,8 @@ public:
 
     // Aims at the target from where the player stands: faces it, holds the right button until
     // the aim camera is reached, sets the throw distance by mouse motion (10 pixels up a unit
-    // further), throws one cell with a left click and lets the aim go.
-    void ThrowAt(const float3& target);
+    // further), throws one cell with a left click, lets the aim go and waits settle frames.
+    void ThrowAt(const float3& target, int settle = 30);
     // Lets go of every key and button the route may hold (for a test's tear-down).
     void ReleaseInput();
 
