@@ -43,13 +43,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        // The game view: no menu cursor driven by the left stick, no cursor lock.
-        auto& input = TolvekEngine::InputSystem::GetInstance();
-        input.mMenuCursor = false;
-        input.mCursorLocked = false;
-        // The pointer rests at the centre before the scene starts, so no jump is reported.
-        H().MouseMotion(kGameWidth / 2, kGameHeight / 2);
-        H().Frames(2);
+        H().FreeMouseAtCentre();
         for (const std::string& file : SceneExtras())
             H().InstallFixture(file);
         ASSERT_TRUE(H().LoadFixture(SceneFile()));

@@ -5,7 +5,6 @@
 // re-baked through its opening, the arena's music turns to the fight track and back once white
 // cells have killed the bacterium, and a cell lost over the west edge comes back out of the pipe.
 
-#include "engine/core/InputSystem.h"
 #include "engine/core/components/Components.h"
 #include "engine/core/math/VectorOps.h"
 #include "engine/systems/AudioSystem.h"
@@ -45,11 +44,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        auto& input = TolvekEngine::InputSystem::GetInstance();
-        input.mMenuCursor = false;
-        input.mCursorLocked = false;
-        H().MouseMotion(kGameWidth / 2, kGameHeight / 2);
-        H().Frames(2);
+        H().FreeMouseAtCentre();
         ASSERT_TRUE(H().StartLevel("Tutorial"));
         mPlayer = H().FindEntity("Player");
         ASSERT_NE(Controller(), nullptr);

@@ -286,6 +286,15 @@ void GameHarness::MouseMotion(int x, int y)
     EXPECT_TRUE(TolvekEngine::Platform::PushMouseMotion(x, y));
 }
 
+void GameHarness::FreeMouseAtCentre()
+{
+    auto& input = TolvekEngine::InputSystem::GetInstance();
+    input.mMenuCursor = false;
+    input.mCursorLocked = false;
+    MouseMotion(kGameWidth / 2, kGameHeight / 2);
+    Frames(2);
+}
+
 void GameHarness::MouseWheel(int notches)
 {
     EXPECT_TRUE(TolvekEngine::Platform::PushMouseWheel(notches));

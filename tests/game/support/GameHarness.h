@@ -121,6 +121,9 @@ public:
     void TapKey(int virtualKey);
     void MouseButton(int virtualKey, bool down, int x, int y);
     void MouseMotion(int x, int y);
+    // The game view as a level's player has it: no menu cursor on the left stick, no cursor
+    // lock, the pointer resting at the window's centre (so no jump is reported), two frames on.
+    void FreeMouseAtCentre();
     void MouseWheel(int notches);
     // The pad as the next frames see it; nullopt unplugs it.
     void Pad(std::optional<TolvekEngine::Platform::PadState> state);

@@ -1,7 +1,6 @@
 // The interact key in a switch's volume, pressed as a user presses it: the deployed red cells
 // there come back to the player, the digit counts them missing again and the gate closes.
 
-#include "engine/core/InputSystem.h"
 #include "engine/core/components/Components.h"
 #include "game/scripts/GateScript.h"
 #include "game/scripts/NumberScript.h"
@@ -22,11 +21,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        auto& input = TolvekEngine::InputSystem::GetInstance();
-        input.mMenuCursor = false;
-        input.mCursorLocked = false;
-        H().MouseMotion(kGameWidth / 2, kGameHeight / 2);
-        H().Frames(2);
+        H().FreeMouseAtCentre();
         ASSERT_TRUE(H().StartLevel("Tutorial"));
     }
     void TearDown() override

@@ -3,7 +3,6 @@
 // from the platform and ride it up to ledge 1, walk into the air vent and reach the end point
 // on ledge 2. Input goes through the platform layer only; places are found by entity name.
 
-#include "engine/core/InputSystem.h"
 #include "tests/game/support/GameHarness.h"
 #include "tests/game/support/LevelRoute.h"
 
@@ -20,11 +19,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        auto& input = TolvekEngine::InputSystem::GetInstance();
-        input.mMenuCursor = false;
-        input.mCursorLocked = false;
-        H().MouseMotion(kGameWidth / 2, kGameHeight / 2);
-        H().Frames(2);
+        H().FreeMouseAtCentre();
         ASSERT_TRUE(H().StartLevel("Tutorial"));
         mRoute = std::make_unique<LevelRoute>(H());
         ASSERT_FALSE(HasFailure());

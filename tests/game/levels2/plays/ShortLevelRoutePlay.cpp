@@ -4,7 +4,6 @@
 // places are found by entity name.
 
 #include "engine/core/Application.h"
-#include "engine/core/InputSystem.h"
 #include "tests/game/support/GameHarness.h"
 #include "tests/game/support/LevelRoute.h"
 
@@ -34,11 +33,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        auto& input = TolvekEngine::InputSystem::GetInstance();
-        input.mMenuCursor = false;
-        input.mCursorLocked = false;
-        H().MouseMotion(kGameWidth / 2, kGameHeight / 2);
-        H().Frames(2);
+        H().FreeMouseAtCentre();
         ASSERT_TRUE(H().StartLevel(GetParam().mFile));
         mRoute = std::make_unique<LevelRoute>(H());
     }
