@@ -149,14 +149,7 @@ TEST_P(ShortLevel, TheOpeningPlaysItsTwoShotsThenGivesControl)
     EXPECT_EQ(App().mSceneManager.mSceneName, GetParam().mFile) << "control, not a scene change";
 
     // Control: W walks the player forward.
-    const int player = E("Player");
-    const float3 before = GameHarness::Position(player);
-    H().KeyDown('W');
-    H().Frames(30);
-    H().KeyUp('W');
-    H().Frame();
-    const float3 after = GameHarness::Position(player);
-    EXPECT_GT(std::hypot(after.x - before.x, after.z - before.z), 1.0f);
+    EXPECT_GT(H().WalkForward(30), 1.0f);
     ExpectNoProblems();
 }
 

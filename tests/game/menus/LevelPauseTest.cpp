@@ -14,7 +14,6 @@
 #include "platform/KeyCodes.h"
 #include "tests/game/support/GameHarness.h"
 
-#include <cmath>
 #include <string>
 
 namespace
@@ -140,14 +139,7 @@ TEST_F(LevelPause, EscapePausesShowsTheMenuOverTheLevelAndResumeByKeyboardPlaysO
     EXPECT_TRUE(TolvekEngine::InputSystem::GetInstance().mCursorLocked);
 
     // Play goes on: W walks the player again.
-    const int player = E("Player");
-    const float3 before = GameHarness::Position(player);
-    H().KeyDown('W');
-    H().Frames(30);
-    H().KeyUp('W');
-    H().Frame();
-    const float3 after = GameHarness::Position(player);
-    EXPECT_GT(std::hypot(after.x - before.x, after.z - before.z), 1.0f);
+    EXPECT_GT(H().WalkForward(30), 1.0f);
     ExpectNoProblems();
 }
 
@@ -187,15 +179,8 @@ TEST_F(LevelPause, EachPageOpensFromThePauseMenuAndItsBackButtonReturnsThere)
 
 TEST_F(LevelPause, RestartConfirmedStartsTheLevelAgain)
 {
-    const int player = E("Player");
-    const float3 start = GameHarness::Position(player);
-    H().KeyDown('W');
-    H().Frames(30);
-    H().KeyUp('W');
-    H().Frame();
-    ASSERT_GT(std::hypot(GameHarness::Position(player).x - start.x,
-                         GameHarness::Position(player).z - start.z),
-              1.0f);
+    const float3 start = GameHarness::Position(E("Player"));
+    ASSERT_GT(H().WalkForward(30), 1.0f);
 
     Pause();
     SelectByKeyboard("PauseMenu", kRestart);

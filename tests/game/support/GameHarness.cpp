@@ -295,6 +295,20 @@ void GameHarness::FreeMouseAtCentre()
     Frames(2);
 }
 
+float GameHarness::WalkForward(int frames)
+{
+    const int player = FindEntity("Player");
+    if (player == -1)
+        return 0.0f;
+    const float3 before = Position(player);
+    KeyDown('W');
+    Frames(frames);
+    KeyUp('W');
+    Frame();
+    const float3 after = Position(player);
+    return std::hypot(after.x - before.x, after.z - before.z);
+}
+
 void GameHarness::MouseWheel(int notches)
 {
     EXPECT_TRUE(TolvekEngine::Platform::PushMouseWheel(notches));

@@ -124,6 +124,9 @@ public:
     // The game view as a level's player has it: no menu cursor on the left stick, no cursor
     // lock, the pointer resting at the window's centre (so no jump is reported), two frames on.
     void FreeMouseAtCentre();
+    // Holds W for frames frames, lets go, steps one frame more and answers how far across the
+    // ground the entity named "Player" moved (0 without one).
+    float WalkForward(int frames);
     void MouseWheel(int notches);
     // The pad as the next frames see it; nullopt unplugs it.
     void Pad(std::optional<TolvekEngine::Platform::PadState> state);
