@@ -84,21 +84,8 @@ void InstanceModelEditorWindow::Update()
         editor.mName = mName;
         editor.mReloadBuffers = true;
     }
-    if (ImGui::InputText("Path##instance_model_editor_path", mPath, sizeof(mPath)))
-    {
-        editor.mSourcePath = mPath;
-        editor.mReloadBuffers = true;
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("Browse...##instance_model_editor_browse"))
-        RequestOpenFile(ImGui::GetItemID());
-    std::string chosen;
-    if (OpenFileDialog(ImGui::GetItemID(), chosen) == kFileChosen)
-    {
-        TolvekEngine::FileSystem::GetInstance().MakeRelative(chosen);
-        editor.mSourcePath = chosen;
-        CopyToBuffer(mPath, chosen);
-    }
+    SourcePathField("Path##instance_model_editor_path", "Browse...##instance_model_editor_browse",
+                    mPath, sizeof(mPath), editor.mSourcePath, editor.mReloadBuffers);
     if (ImGui::InputText("Material##instance_model_editor_path", mMaterial, sizeof(mMaterial)))
     {
         editor.mMaterialName = mMaterial;

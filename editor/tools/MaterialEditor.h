@@ -68,11 +68,15 @@ private:
 };
 
 // Copies text into a fixed buffer, cut to fit with its terminator.
-template <std::size_t N> void CopyToBuffer(char (&buffer)[N], const std::string& text)
+inline void CopyToBuffer(char* buffer, std::size_t size, const std::string& text)
 {
-    const std::size_t count = text.size() < N - 1 ? text.size() : N - 1;
+    const std::size_t count = text.size() < size - 1 ? text.size() : size - 1;
     text.copy(buffer, count);
     buffer[count] = '\0';
+}
+template <std::size_t N> void CopyToBuffer(char (&buffer)[N], const std::string& text)
+{
+    CopyToBuffer(buffer, N, text);
 }
 
 } // namespace TolvekEditor

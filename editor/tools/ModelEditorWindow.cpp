@@ -38,21 +38,8 @@ void ModelEditorWindow::Update()
     if (mName[0] == '\0')
         ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "Please enter a name");
 
-    if (ImGui::InputText("Path##model_editor_path", mPath, sizeof(mPath)))
-    {
-        editor.mSourcePath = mPath;
-        editor.mReloadBuffers = true;
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("Browse..."))
-        RequestOpenFile(ImGui::GetItemID());
-    std::string chosen;
-    if (OpenFileDialog(ImGui::GetItemID(), chosen) == kFileChosen)
-    {
-        TolvekEngine::FileSystem::GetInstance().MakeRelative(chosen);
-        editor.mSourcePath = chosen;
-        CopyToBuffer(mPath, chosen);
-    }
+    SourcePathField("Path##model_editor_path", "Browse...", mPath, sizeof(mPath),
+                    editor.mSourcePath, editor.mReloadBuffers);
 
     ImGui::Checkbox("Normalize", &mNormalize);
 

@@ -1,5 +1,11 @@
 #include "editor/tools/OutlinerRows.h"
 
+#include "editor/dialogs/OpenFileDialog.h"
+#include "editor/tools/MaterialEditor.h"
+#include "engine/core/FileSystem.h"
+
+#include <imgui_internal.h>
+
 namespace TolvekEditor
 {
 
@@ -43,6 +49,26 @@ ModelRowAction ModelRow(const std::string& id)
     if (action == ModelRowAction::None)
         IdDragSource(id);
     return action;
+}
+
+void SourcePathField(const char* label, const char* browseLabel, char* buffer, std::size_t size,
+                     std::string& path, bool& reloadBuffers)
+{
+    if (ImGui::InputText(label, buffer, size))
+    {
+        path = buffer;
+        reloadBuffers = true;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button(browseLabel))
+        RequestOpenFile(ImGui::GetItemID());
+    std::string chosen;
+    if (OpenFileDialog(ImGui::GetItemID(), chosen) == kFileChosen)
+    {
+        TolvekEngine::FileSystem::GetInstance().MakeRelative(chosen);
+        path = chosen;
+        CopyToBuffer(buffer, size, chosen);
+    }
 }
 
 void OutlinerFilter(const char* label, ImGuiTextFilter& filter)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <imgui.h>
 #include <string>
 
@@ -24,6 +25,11 @@ enum class ModelRowAction
 // A model outliner's row: the id as a selectable, its right-click menu ("Edit##model",
 // "Delete##model") and its id drag source. Returns the menu's choice this frame.
 ModelRowAction ModelRow(const std::string& id);
+
+// A model editor's source path: the text field (label) over buffer, kept in path as it is typed,
+// and its browse button (browseLabel) whose chosen file, made relative to the root, fills both.
+void SourcePathField(const char* label, const char* browseLabel, char* buffer, std::size_t size,
+                     std::string& path, bool& reloadBuffers);
 
 // The filter field of an outliner, ending 150 pixels before the window's right edge; the
 // filter is rebuilt on a change.
