@@ -95,6 +95,7 @@ void TutorialCameraScript::PutPlayerAtSpawn(EntityRegistry& registry)
         if (body.OwnBody() != nullptr)
             body.SetWorldOrigin(spawn + body.mOffset);
         body.SetPosition(spawn);
+        body.SetVelocity(float3{});
     }
     if (registry.HasComponent<Transform>(playerIndex))
     {
@@ -102,8 +103,6 @@ void TutorialCameraScript::PutPlayerAtSpawn(EntityRegistry& registry)
         transform.mPosition = spawn;
         transform.mDirty = true;
     }
-    if (registry.HasComponent<RigidBody>(playerIndex))
-        registry.GetComponent<RigidBody>(playerIndex).SetVelocity(float3{});
 }
 
 void TutorialCameraScript::Fly(EntityRegistry& registry)
